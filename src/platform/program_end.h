@@ -1,0 +1,7 @@
+// How the platform ends a run from deep inside a call: it throws program_end with the exit
+// status, and run_calculator turns it into its return value after restoring the display.
+#pragma once
+
+struct program_end {
+    int status = 0;
+};
