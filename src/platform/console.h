@@ -27,6 +27,9 @@ void console_error_flush();
 
 // The console state (cursor, attributes, escape parser), back to how initgraph leaves it.
 void console_reset();
+// The input state (rest of the current line, end of input seen) forgotten, for a new run in the
+// same process (display_use_memory calls it).
+void console_reset_input();
 
 struct console_cursor {
     int row = 1;    // 1..30

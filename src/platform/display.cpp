@@ -1,20 +1,57 @@
-// Display adapter selection and the standard-input side of the keyboard.
+// Display adapter choice and life cycle, the key source, and the two output streams.
+//
+// The adapter is chosen when initgraph opens it: the window when it was built in and a display
+// opens, else the text adapter, which uses the terminal's alternate screen when standard output
+// is a terminal. Lines and keys come from the window only when it is the display and standard
+// input is a terminal (someone sits at it); otherwise from standard input, so scripts can drive
+// every adapter.
 #include "platform/display.h"
 
 #include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/png_output.h"
+#include "platform/screen.h"
+#include "platform/terminal.h"
+#include "platform/window_display.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
+enum class active_adapter { closed, text, window };
+
 display_kind selected_kind = display_kind::automatic;
 std::string screenshot_path;
+bool screenshot_failed = false;
+
+active_adapter active = active_adapter::closed;
+bool keys_from_window = false;
+bool stdout_enabled = true;
+
+bool memory_mode = false;
+std::string memory_output;
+std::string memory_errors;
 
 // Standard input, read in blocks; what a line read leaves stays for the next read or key wait.
+// In the in-memory mode the whole input is here from the start and the stream has ended.
 std::string stdin_pending;
 bool stdin_ended = false;
+
+void write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return; // a closed stream cannot be told anything more
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
 
 bool fill_stdin_pending() {
     if (stdin_ended) {
@@ -55,26 +92,135 @@ bool stdin_read_line(std::string& line) {
 }
 
 int stdin_wait_key() {
-    if (stdin_pending.empty() && !fill_stdin_pending()) {
-        return -1;
+    if (stdin_pending.empty()) {
+        // A key typed at a terminal is one key press, not the rest of a line.
+        if (!memory_mode && !stdin_ended && terminal_is_terminal(STDIN_FILENO)) {
+            return terminal_read_key();
+        }
+        if (!fill_stdin_pending()) {
+            return -1;
+        }
     }
     unsigned char key = static_cast<unsigned char>(stdin_pending.front());
     stdin_pending.erase(0, 1);
     return key;
 }
 
+bool window_possible() {
+#ifdef VELLARO_HAVE_WINDOW
+    const char* x_display = std::getenv("DISPLAY");
+    const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
+    bool display_named = (x_display != nullptr && *x_display != '\0') ||
+                         (wayland_display != nullptr && *wayland_display != '\0');
+    return display_named && window_open();
+#else
+    return false;
+#endif
+}
+
+void present_if_window() {
+#ifdef VELLARO_HAVE_WINDOW
+    if (active == active_adapter::window) {
+        window_present();
+    }
+#endif
+}
+
+bool window_read_line_if_built(std::string& line) {
+#ifdef VELLARO_HAVE_WINDOW
+    return window_read_line(line);
+#else
+    (void)line;
+    return false;
+#endif
+}
+
+int window_wait_key_if_built() {
+#ifdef VELLARO_HAVE_WINDOW
+    return window_wait_key();
+#else
+    return -1;
+#endif
+}
+
+void close_window_if_built() {
+#ifdef VELLARO_HAVE_WINDOW
+    window_close();
+#endif
+}
+
+void write_screenshot() {
+    if (screenshot_path.empty()) {
+        return;
+    }
+    if (!write_screen_png(the_screen(), screenshot_path)) {
+        screenshot_failed = true;
+        console_error_write("vellaro: cannot write the screenshot " + screenshot_path + "\n");
+    }
+}
+
 } // namespace
 
-void display_select(display_kind kind) { selected_kind = kind; }
-void display_set_screenshot(const std::string& png_path) { screenshot_path = png_path; }
+void display_select(display_kind kind) {
+    selected_kind = kind;
+}
+void display_set_screenshot(const std::string& png_path) {
+    screenshot_path = png_path;
+}
+bool display_screenshot_failed() {
+    return screenshot_failed;
+}
 
-bool display_open() { return selected_kind != display_kind::window; }
-void display_close() {}
+bool display_open() {
+    keys_from_window = false;
+    stdout_enabled = true;
+    if (memory_mode) {
+        active = active_adapter::text;
+        return true;
+    }
+    if (selected_kind != display_kind::text && window_possible()) {
+        active = active_adapter::window;
+        keys_from_window = terminal_is_terminal(STDIN_FILENO);
+        // The window is then the console; the terminal it was started from stays clean.
+        stdout_enabled = !terminal_is_terminal(STDOUT_FILENO);
+        return true;
+    }
+    if (selected_kind == display_kind::window) {
+        return false;
+    }
+    active = active_adapter::text;
+    if (terminal_is_terminal(STDOUT_FILENO)) {
+        terminal_enter_alternate_screen();
+    }
+    return true;
+}
 
-bool display_stdout_enabled() { return true; }
-bool display_holds_error_lines() { return false; }
+void display_close() {
+    if (active != active_adapter::closed) {
+        // Written before the display is restored, so it shows what the user saw last.
+        write_screenshot();
+        if (active == active_adapter::window) {
+            close_window_if_built();
+        } else {
+            terminal_leave_alternate_screen();
+        }
+        active = active_adapter::closed;
+    }
+    console_error_flush();
+}
+
+bool display_stdout_enabled() {
+    return stdout_enabled;
+}
+bool display_holds_error_lines() {
+    return terminal_in_alternate_screen();
+}
 
 bool display_read_line(std::string& line) {
+    present_if_window();
+    if (active == active_adapter::window && keys_from_window) {
+        return window_read_line_if_built(line); // the window echoes as the keys come
+    }
     if (!stdin_read_line(line)) {
         return false;
     }
@@ -86,4 +232,51 @@ bool display_read_line(std::string& line) {
     return true;
 }
 
-int display_wait_key() { return stdin_wait_key(); }
+int display_wait_key() {
+    present_if_window();
+    if (active == active_adapter::window && keys_from_window) {
+        return window_wait_key_if_built();
+    }
+    return stdin_wait_key();
+}
+
+void display_write_stdout(std::string_view bytes) {
+    if (memory_mode) {
+        memory_output.append(bytes);
+    } else {
+        write_all(STDOUT_FILENO, bytes);
+    }
+}
+
+void display_write_stderr(std::string_view bytes) {
+    if (memory_mode) {
+        memory_errors.append(bytes);
+    } else {
+        write_all(STDERR_FILENO, bytes);
+    }
+}
+
+void display_use_memory(std::string input) {
+    memory_mode = true;
+    memory_output.clear();
+    memory_errors.clear();
+    selected_kind = display_kind::text;
+    screenshot_path.clear();
+    screenshot_failed = false;
+    active = active_adapter::closed;
+    keys_from_window = false;
+    stdout_enabled = true;
+    stdin_pending = std::move(input);
+    stdin_ended = true;
+    console_reset_input();
+    console_reset();
+    graphics_reset_state();
+    screen_clear(the_screen());
+}
+
+const std::string& display_memory_output() {
+    return memory_output;
+}
+const std::string& display_memory_errors() {
+    return memory_errors;
+}

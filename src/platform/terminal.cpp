@@ -1,0 +1,144 @@
+// Terminal handling for the text adapter. Everything a signal handler may need is kept in plain
+// sig_atomic_t flags and one saved termios, so the handler restores with write(2) and tcsetattr(3)
+// alone, both async-signal-safe.
+#include "platform/terminal.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char enter_alternate_screen[] = "\x1b[?1049h\x1b[2J\x1b[H";
+constexpr char leave_alternate_screen[] = "\x1b[?1049l";
+
+volatile std::sig_atomic_t alternate_screen_shown = 0;
+volatile std::sig_atomic_t raw_mode_active = 0;
+termios mode_before_raw{};
+bool handlers_installed = false;
+
+// The rest of an escape sequence arrives within a few milliseconds of its first byte.
+constexpr int key_tail_timeout_ms = 30;
+
+void write_all(int fd, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        ssize_t written = write(fd, bytes, count);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return; // the terminal is gone: nothing left to restore on it
+        }
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+}
+
+void restore_terminal() {
+    if (raw_mode_active) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &mode_before_raw);
+        raw_mode_active = 0;
+    }
+    if (alternate_screen_shown) {
+        write_all(STDOUT_FILENO, leave_alternate_screen, sizeof leave_alternate_screen - 1);
+        alternate_screen_shown = 0;
+    }
+}
+
+// The handler is reset to the default by SA_RESETHAND, so raising the signal again ends the
+// program by that signal and the shell sees the status it expects (130 for Ctrl-C).
+void restore_and_die(int signal_number) {
+    int saved_errno = errno;
+    restore_terminal();
+    raise(signal_number);
+    errno = saved_errno;
+}
+
+void install_handler(int signal_number) {
+    struct sigaction previous {};
+    sigaction(signal_number, nullptr, &previous);
+    if (previous.sa_handler == SIG_IGN) {
+        return; // started with the signal ignored (nohup): keep it so
+    }
+    struct sigaction action {};
+    action.sa_handler = restore_and_die;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigaction(signal_number, &action, nullptr);
+}
+
+void discard_key_tail() {
+    char tail[64];
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    while (poll(&input, 1, key_tail_timeout_ms) > 0 && (input.revents & POLLIN)) {
+        if (read(STDIN_FILENO, tail, sizeof tail) <= 0) {
+            return;
+        }
+    }
+}
+
+} // namespace
+
+bool terminal_is_terminal(int fd) {
+    return isatty(fd) == 1;
+}
+
+void terminal_install_signal_handlers() {
+    if (handlers_installed) {
+        return;
+    }
+    handlers_installed = true;
+    install_handler(SIGINT);
+    install_handler(SIGTERM);
+    install_handler(SIGHUP);
+}
+
+void terminal_enter_alternate_screen() {
+    terminal_install_signal_handlers();
+    alternate_screen_shown = 1;
+    write_all(STDOUT_FILENO, enter_alternate_screen, sizeof enter_alternate_screen - 1);
+}
+
+void terminal_leave_alternate_screen() {
+    if (!alternate_screen_shown) {
+        return;
+    }
+    alternate_screen_shown = 0;
+    write_all(STDOUT_FILENO, leave_alternate_screen, sizeof leave_alternate_screen - 1);
+}
+
+bool terminal_in_alternate_screen() {
+    return alternate_screen_shown != 0;
+}
+
+int terminal_read_key() {
+    termios raw{};
+    if (tcgetattr(STDIN_FILENO, &mode_before_raw) != 0) {
+        return -1;
+    }
+    terminal_install_signal_handlers();
+    raw = mode_before_raw;
+    // No line discipline, no echo, no signal keys, no flow control: every key is a key press.
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    // TCSANOW keeps what was typed ahead: a key pressed during the calculation ends the wait.
+    raw_mode_active = 1;
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+
+    unsigned char first[64];
+    ssize_t count = 0;
+    do {
+        count = read(STDIN_FILENO, first, sizeof first);
+    } while (count < 0 && errno == EINTR);
+    if (count > 0) {
+        discard_key_tail();
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &mode_before_raw);
+    raw_mode_active = 0;
+    return count > 0 ? first[0] : -1;
+}
