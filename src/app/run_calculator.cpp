@@ -1,0 +1,142 @@
+// The program: screen set-up, the dialogue that collects the four inputs, the four designs,
+// the key wait and shutdown, strictly in sequence.
+#include "app/run_calculator.h"
+
+#include "calc/arithmetic_fault.h"
+#include "calc/designs.h"
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/graphics.h"
+#include "platform/program_end.h"
+#include "schematic/panel.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// The input stream ended before the dialogue had all four values.
+struct input_ended {};
+
+constexpr int status_normal_end = 0;
+constexpr int status_input_ended = 1;
+constexpr int status_arithmetic_fault = 3;
+constexpr int status_screenshot_not_written = 4;
+
+void read_value(float& value) {
+    if (console_read_number(value) < 0) {
+        throw input_ended{};
+    }
+}
+
+// r1 < r2 on the single-precision values; a NaN cannot be ordered and faults like the
+// calculation's own comparisons do.
+bool less_than_checked(float left, float right) {
+    if (std::isnan(left) || std::isnan(right)) {
+        throw arithmetic_fault{fault_kind::domain, {}};
+    }
+    return left < right;
+}
+
+void set_up_screen() {
+    int driver = graphics_detect;
+    int mode = 0;
+    initgraph(&driver, &mode, "c:\\tc\\bgi");
+    // The first graphics call after the open: when the open failed, it ends the run here.
+    setcolor(8);
+    console_write_line("        VELLARO (v3.0)");
+    setfillstyle(1, 8);
+    bar(200, 50, 639, 249); // the shadow, showing as a band right and below the panel
+    setfillstyle(1, 1);
+    bar(194, 45, 634, 244);
+    setviewport(199, 49, 638, 248, 0);
+    setcolor(7);
+    draw_schematic();
+}
+
+struct dialogue_values {
+    float f_mhz = 0.0f;
+    float r1 = 0.0f;
+    float r2 = 0.0f;
+    float q_target = 0.0f;
+};
+
+void run_dialogue(dialogue_values& values) {
+    console_write("\x1b[32m\x1b[7HFrequency(MHz) ? ");
+    read_value(values.f_mhz);
+    for (;;) {
+        console_write("\n            R1 ? ");
+        read_value(values.r1);
+        console_write("\n            R2 ? ");
+        read_value(values.r2);
+        if (less_than_checked(values.r1, values.r2)) {
+            break;
+        }
+        // Back to row 7 so that the newline of the next prompt puts R1 on row 9 again.
+        console_write_line("\x1b[33m\x1b[13HRemind  R1 < R2");
+        console_write_line("\x1b[1;32m\x1b[7H");
+    }
+    // The spaces of the Q prompt cover the reminder on row 13.
+    console_write("\x1b[0;32m");
+    console_write("\n             Q ? ");
+    read_value(values.q_target);
+}
+
+// Each design's line is written as soon as it returns, so the lines before a fault stay on
+// the screen; `line` keeps what a faulting design had appended.
+void run_designs(const dialogue_values& values, std::string& line) {
+    design_pi_network(values.f_mhz, values.r1, values.r2, values.q_target, line);
+    console_write(line);
+    line.clear();
+    design_tee_network(values.f_mhz, values.r1, values.r2, values.q_target, line);
+    console_write(line);
+    line.clear();
+    float q_min =
+        design_series_l_network(values.f_mhz, values.r1, values.r2, values.q_target, line);
+    console_write(line);
+    line.clear();
+    design_series_c_network(values.f_mhz, values.r1, values.r2, values.q_target, q_min, line);
+    console_write(line);
+    line.clear();
+}
+
+int shut_down() {
+    console_write_line("\x1b[33m\x1b[29HPress any key to exit");
+    console_wait_key(); // end of input here ends the wait like a key
+    console_write("\x1b[0m");
+    closegraph();
+    return status_normal_end;
+}
+
+} // namespace
+
+int run_calculator() {
+    std::string line;
+    int status = status_normal_end;
+    try {
+        set_up_screen();
+        dialogue_values values;
+        run_dialogue(values);
+        run_designs(values, line);
+        status = shut_down();
+    } catch (const input_ended&) {
+        closegraph();
+        console_error_write("vellaro: input ended before all values were given\n");
+        console_error_flush();
+        status = status_input_ended;
+    } catch (const arithmetic_fault& fault) {
+        console_write(line);
+        console_error_write(fault_error_text(fault));
+        closegraph();
+        console_error_flush();
+        status = status_arithmetic_fault;
+    } catch (const program_end& end) {
+        closegraph();
+        console_error_flush();
+        status = end.status;
+    }
+    if (status == status_normal_end && display_screenshot_failed()) {
+        status = status_screenshot_not_written;
+    }
+    return status;
+}
