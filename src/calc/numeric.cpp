@@ -1,0 +1,75 @@
+#include "calc/numeric.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+// What the math library has reported since the last fault ("sqrt: DOMAIN error"). A negative
+// square root is always followed by a comparison that faults, and the report goes out with it.
+thread_local std::string pending_math_error_lines;
+
+[[noreturn]] void throw_fault(fault_kind kind) {
+    arithmetic_fault fault;
+    fault.kind = kind;
+    fault.math_error_lines.swap(pending_math_error_lines);
+    throw fault;
+}
+
+} // namespace
+
+const wide mega{std::pow(static_cast<double>(10.0f), static_cast<double>(6.0f))};
+
+void check_non_finite_result(double a, double b, double result) {
+    if (std::isnan(result)) {
+        if (std::isnan(a) || std::isnan(b))
+            return;
+        throw_fault(fault_kind::domain); // inf - inf, 0 * inf
+    }
+    if (std::isfinite(a) && std::isfinite(b))
+        throw_fault(fault_kind::overflow);
+}
+
+void check_non_finite_quotient(double a, double b, double result) {
+    if (std::isnan(result)) {
+        if (std::isnan(a) || std::isnan(b))
+            return;
+        throw_fault(fault_kind::domain); // 0 / 0, inf / inf
+    }
+    if (std::isinf(a))
+        return; // an infinity divided by a finite number is exact
+    if (b == 0.0)
+        throw_fault(fault_kind::divide_by_zero);
+    throw_fault(fault_kind::overflow);
+}
+
+void check_non_finite_store(double stored) {
+    if (std::isfinite(stored))
+        throw_fault(fault_kind::overflow);
+}
+
+void throw_unordered_comparison() {
+    throw_fault(fault_kind::domain);
+}
+
+wide square_root_of_negative() {
+    pending_math_error_lines += "sqrt: DOMAIN error\n";
+    return wide{std::nan("")};
+}
+
+void append_formatted(std::string& line, const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::va_list measuring;
+    va_copy(measuring, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, measuring);
+    va_end(measuring);
+    if (length > 0) {
+        const std::size_t start = line.size();
+        line.resize(start + static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(line.data() + start, static_cast<std::size_t>(length) + 1, format,
+                       arguments);
+        line.resize(start + static_cast<std::size_t>(length));
+    }
+    va_end(arguments);
+}
