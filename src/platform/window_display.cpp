@@ -338,7 +338,8 @@ void window_present() {
     if (window == nullptr) {
         return;
     }
-    const bool picture_changed = !picture_uploaded || uploaded_generation != the_screen().generation;
+    const bool picture_changed =
+        !picture_uploaded || uploaded_generation != the_screen().generation;
     if (picture_changed) {
         upload_screen();
     }
