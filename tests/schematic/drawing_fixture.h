@@ -1,5 +1,5 @@
-// A cleared screen with the panel's viewport current, as the calculator has it when the
-// schematic is drawn, and helpers to read pixels back in viewport coordinates.
+// A cleared screen with the panel's viewport current and light grey selected, as the calculator has
+// it when the schematic is drawn, and helpers to read pixels back in viewport coordinates.
 #pragma once
 
 #include "platform/graphics.h"
@@ -13,6 +13,9 @@
 inline constexpr int panel_origin_x = 199;
 inline constexpr int panel_origin_y = 49;
 
+// The calculator selects light grey before drawing the schematic.
+inline constexpr int wire_colour = 7;
+
 using pixel_set = std::set<std::pair<int, int>>;
 
 class panel_drawing : public ::testing::Test {
@@ -21,6 +24,7 @@ class panel_drawing : public ::testing::Test {
         graphics_reset_state();
         screen_clear(the_screen());
         setviewport(panel_origin_x, panel_origin_y, 638, 248, 0);
+        setcolor(wire_colour);
     }
 
     // Colour at a viewport position.

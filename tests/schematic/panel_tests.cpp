@@ -53,7 +53,6 @@ class schematic : public panel_drawing {
   protected:
     void SetUp() override {
         panel_drawing::SetUp();
-        setcolor(7);
         draw_schematic();
     }
 };
