@@ -252,13 +252,12 @@ void draw_circle_pixels(int x, int y, int radius, angle_range range) {
     circle_shape shape{screen_x(x), screen_y(y), range};
     coord r = radius;
     coord radius_squared = r * r;
+    // The octant ends at the last column with a <= b. floor(r / sqrt 2) always qualifies; the
+    // rounding of b can admit one more.
     coord a_max = integer_sqrt(radius_squared / 2);
     while ((a_max + 1) * (a_max + 1) <= radius_squared &&
            a_max + 1 <= rounded_sqrt(radius_squared - (a_max + 1) * (a_max + 1))) {
         ++a_max;
-    }
-    while (a_max > rounded_sqrt(radius_squared - a_max * a_max)) {
-        --a_max;
     }
     // The column a shows up at x = cx +- a and at y = cy +- a; only those on screen matter.
     plot_octant_span(shape, radius_squared, a_max, shape.centre_x, screen_width, +1);
