@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The text adapter on a real terminal (tmux): the dialogue in the alternate screen, the one-key
+# final wait, and the terminal exactly as before afterwards, also after Ctrl-C and SIGTERM.
+set -u
+vellaro=$(realpath "$1")
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
+work=$(mktemp -d)
+socket="vellaro_terminal_$$"
+tmux_() { tmux -L "$socket" "$@"; }
+trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# wait_for TEXT: until the pane shows TEXT (at most 10 s; the pane drops trailing blanks)
+wait_for() {
+    for _ in $(seq 100); do
+        tmux_ capture-pane -p -t session | grep -qF -- "$1" && return 0
+        sleep 0.1
+    done
+    fail "the pane never showed '$1'"
+    tmux_ capture-pane -p -t session >&2
+    return 1
+}
+# wait_file FILE: until the shell has written FILE
+wait_file() {
+    for _ in $(seq 100); do
+        [ -s "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "$1 was never written"
+    return 1
+}
+alternate_on() { tmux_ display-message -p -t session '#{alternate_on}'; }
+
+# The program run from the pane's shell by a wrapper that outlives a Ctrl-C (an interactive shell
+# would drop the rest of its command line), recording the stty settings around the run, the
+# program's pid and status, and anything the program left unread.
+cat >"$work/run_one.sh" <<'WRAPPER'
+name=$1
+stty -g >"$name.before"
+trap : INT
+sh -c 'echo $$ >"$0.pid"; exec "$1" --display=text' "$name" "$2"
+echo $? >"$name.status.tmp"
+stty -g >"$name.after"
+read -r -t 0.5 -n 16 left
+printf %s "$left" >"$name.leftover"
+mv "$name.status.tmp" "$name.status"
+WRAPPER
+
+# start NAME
+start() {
+    tmux_ send-keys -t session "cd '$work' && bash run_one.sh $1 '$vellaro'" Enter
+    wait_for "Frequency(MHz) ?" || return 1
+}
+
+# check_restored NAME STATUS
+check_restored() {
+    local name=$1
+    wait_file "$work/$name.status" || return 1
+    [ "$(cat "$work/$name.status")" = "$2" ] || fail "$name: exit status $(cat "$work/$name.status"), expected $2"
+    cmp -s "$work/$name.before" "$work/$name.after" || fail "$name: terminal settings changed"
+    [ "$(alternate_on)" = 0 ] || fail "$name: the alternate screen is still shown"
+    [ -s "$work/$name.leftover" ] && fail "$name: left unread: $(od -c "$work/$name.leftover")"
+    if tmux_ capture-pane -p -t session | grep -qF "VELLARO (v3.0)"; then
+        fail "$name: the program's screen is still on the primary screen"
+    fi
+}
+
+tmux_ -f /dev/null new-session -d -s session -x 80 -y 30 \
+    "env -u DISPLAY -u WAYLAND_DISPLAY PS1='$ ' bash --norc --noprofile" || exit 77
+sleep 0.3
+
+# The whole dialogue typed at the keyboard.
+if start dialogue; then
+    [ "$(alternate_on)" = 1 ] || fail "dialogue: not in the alternate screen"
+    for value in 14 50 200 5; do
+        tmux_ send-keys -t session "$value" Enter
+    done
+    if wait_for "Press any key to exit"; then
+        screen=$(tmux_ capture-pane -p -t session)
+        row() { sed -n "$1p" <<<"$screen"; }
+        [ "$(row 1)" = "        VELLARO (v3.0)" ] || fail "title row: '$(row 1)'"
+        [ "$(row 7)" = "Frequency(MHz) ? 14" ] || fail "frequency row: '$(row 7)'"
+        [ "$(row 9)" = "            R1 ? 50" ] || fail "R1 row: '$(row 9)'"
+        [ "$(row 11)" = "            R2 ? 200" ] || fail "R2 row: '$(row 11)'"
+        [ "$(row 13)" = "             Q ? 5" ] || fail "Q row: '$(row 13)'"
+        [ "$(row 18)" = "         L11=0.861u     C11=346.1p     C12=199.1p     (Q=5.03)" ] ||
+            fail "network 1 row: '$(row 18)'"
+        [ "$(row 24)" = "         C41=131.3p     C42=185.8p     L41=0.455u     (Q=5.00)" ] ||
+            fail "network 4 row: '$(row 24)'"
+        [ "$(row 29)" = "Press any key to exit" ] || fail "closing row: '$(row 29)'"
+        sleep 0.2
+        # One key, sent as several bytes: all of them belong to the key press.
+        tmux_ send-keys -t session Up
+        check_restored dialogue 0
+    fi
+fi
+
+# Ctrl-C at a prompt is a break: status 130, terminal restored.
+if start interrupt; then
+    tmux_ send-keys -t session 14 Enter
+    wait_for "R1 ?" && tmux_ send-keys -t session C-c
+    check_restored interrupt 130
+fi
+
+# SIGTERM while waiting at a prompt: status 143, terminal restored.
+if start terminate; then
+    wait_file "$work/terminate.pid" && kill -TERM "$(cat "$work/terminate.pid")"
+    check_restored terminate 143
+fi
+
+# Ctrl-C at the final wait is an ordinary key: a normal end.
+if start final_ctrl_c; then
+    tmux_ send-keys -t session 14 Enter 50 Enter 200 Enter 5 Enter
+    wait_for "Press any key to exit" && sleep 0.2 && tmux_ send-keys -t session C-c
+    check_restored final_ctrl_c 0
+fi
+
+[ "$failures" -eq 0 ] || exit 1
+echo "terminal_tmux: all checks passed"
