@@ -91,10 +91,12 @@ std::string help_text() {
            "  --help              this text\n"
            "  --version           the program's version\n"
            "\n"
-           "Input comes from the keyboard, or from standard input when it is not a terminal\n"
-           "(one value per line). Exit status: 0 normal end; 1 input ended before all values\n"
-           "were given; 2 usage error; 3 arithmetic fault in the calculation; 4 the\n"
-           "screenshot could not be written; 130 interrupted; 255 no display could be opened.\n";
+           "The values are typed into the window or the terminal; when standard input is not\n"
+           "a terminal they are read from it, one per line.\n"
+           "\n"
+           "Exit status: 0 normal end; 1 input ended before all values were given; 2 usage\n"
+           "error; 3 arithmetic fault in the calculation; 4 the screenshot could not be\n"
+           "written; 130 interrupted; 255 no display could be opened.\n";
 }
 
 std::string version_text() {
