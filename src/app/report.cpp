@@ -1,0 +1,245 @@
+#include "app/report.h"
+
+#include "app/report_output.h"
+#include "app/spice_netlist.h"
+#include "platform/number_reader.h"
+#include "platform/text_file.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr int status_done = 0;
+constexpr int status_write_failed = 1;
+constexpr int status_usage_error = 2;
+constexpr int status_arithmetic_fault = 3;
+
+constexpr std::string_view series_prefix = "--series=";
+constexpr std::string_view spice_prefix = "--spice=";
+constexpr std::array<std::string_view, 4> netlist_names{
+    "network1_pi.cir", "network2_tee.cir", "network3_series_l.cir", "network4_series_c.cir"};
+constexpr std::array<std::string_view, 4> value_names{"F", "R1", "R2", "Q"};
+
+report_arguments usage_error(std::string message) {
+    report_arguments arguments;
+    arguments.action = report_action::usage_error;
+    arguments.error = std::move(message);
+    return arguments;
+}
+
+bool read_whole_number(std::string_view text, float& value) {
+    const number_scan scan = scan_number(text);
+    if (!scan.found || scan.consumed != text.size()) {
+        return false;
+    }
+    value = scan.value;
+    return true;
+}
+
+std::string usage_text(std::string_view error) {
+    return "vellaro: " + std::string(error) +
+           "; usage: vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR] [--json]\n";
+}
+
+// The console's error stream sends every newline as CR LF; the fault lines here are the same
+// bytes, so a script sees one fault text whichever mode it ran.
+std::string with_crlf(std::string_view text) {
+    std::string converted;
+    for (char c : text) {
+        if (c == '\n') {
+            converted += '\r';
+        }
+        converted += c;
+    }
+    return converted;
+}
+
+netlist_circuit circuit_of(const network_report& network, const report_inputs& inputs,
+                           std::vector<netlist_part>& parts) {
+    for (const printed_part& part : network.parts) {
+        parts.push_back({part.label, part.kind, part.placement, part.text});
+    }
+    netlist_circuit circuit;
+    circuit.parts = parts;
+    circuit.source_ohms = inputs.r1;
+    circuit.load_ohms = inputs.r2;
+    circuit.frequency_hz = frequency_hz(inputs);
+    return circuit;
+}
+
+// Writes the netlists; the paths written, or an error line for standard error.
+bool write_netlists(const std::string& directory, const design_report& report,
+                    std::vector<std::string>& paths, std::string& error_line) {
+    std::string reason;
+    if (!make_directory(directory, reason)) {
+        error_line = "vellaro: cannot make the directory " + directory + ": " + reason + "\n";
+        return false;
+    }
+    for (const netlist_file& file : report_netlists(report)) {
+        const std::string path = directory + "/" + std::string(file.file_name);
+        if (!write_text_file(directory, file.file_name, file.text, reason)) {
+            error_line = "vellaro: cannot write " + path + ": " + reason + "\n";
+            return false;
+        }
+        paths.push_back(path);
+    }
+    return true;
+}
+
+} // namespace
+
+bool is_report_command(std::span<const std::string_view> arguments) {
+    for (std::string_view argument : arguments) {
+        if (argument == "--report") {
+            return true;
+        }
+    }
+    return false;
+}
+
+report_arguments parse_report_arguments(std::span<const std::string_view> arguments) {
+    report_arguments parsed;
+    std::array<float*, 4> values{&parsed.request.inputs.f_mhz, &parsed.request.inputs.r1,
+                                 &parsed.request.inputs.r2, &parsed.request.inputs.q_target};
+    std::size_t values_read = 0;
+    for (std::string_view argument : arguments) {
+        if (argument == "--help") {
+            parsed.action = report_action::help;
+            return parsed;
+        }
+    }
+    for (std::string_view argument : arguments) {
+        if (argument == "--report") {
+            continue;
+        }
+        if (argument == "--json") {
+            parsed.request.json = true;
+        } else if (argument.starts_with(series_prefix)) {
+            const std::string_view name = argument.substr(series_prefix.size());
+            parsed.request.series = e_series_from_name(name);
+            if (!parsed.request.series) {
+                return usage_error("unknown series '" + std::string(name) + "' (E6, E12 or E24)");
+            }
+        } else if (argument.starts_with(spice_prefix)) {
+            parsed.request.spice_directory = argument.substr(spice_prefix.size());
+            if (parsed.request.spice_directory.empty()) {
+                return usage_error("--spice needs a directory");
+            }
+        } else if (argument.starts_with("--")) {
+            return usage_error("unknown argument '" + std::string(argument) + "' with --report");
+        } else if (values_read == values.size()) {
+            return usage_error("--report takes four values, F R1 R2 Q; '" + std::string(argument) +
+                               "' is a fifth");
+        } else if (!read_whole_number(argument, *values[values_read])) {
+            return usage_error(std::string(value_names[values_read]) + " '" +
+                               std::string(argument) + "' is not a number");
+        } else {
+            ++values_read;
+        }
+    }
+    if (values_read < values.size()) {
+        return usage_error("--report needs four values, F R1 R2 Q; " +
+                           std::string(value_names[values_read]) + " is missing");
+    }
+    return parsed;
+}
+
+std::string report_request_error(const report_request& request) {
+    const report_inputs& in = request.inputs;
+    // A NaN is no error here: the screen's own comparison faults on it, and so does the report.
+    if (in.r1 >= in.r2) {
+        return "R1 must be smaller than R2 (R1 = " + float_text(in.r1) +
+               ", R2 = " + float_text(in.r2) + ")";
+    }
+    if (!request.spice_directory.empty() && in.f_mhz <= 0.0f) {
+        return "--spice needs a positive frequency (F = " + float_text(in.f_mhz) + ")";
+    }
+    return {};
+}
+
+std::vector<netlist_file> report_netlists(const design_report& report) {
+    std::vector<netlist_file> files;
+    for (const network_report& network : report.networks) {
+        if (!network.complete) {
+            continue;
+        }
+        std::vector<netlist_part> parts;
+        netlist_circuit circuit = circuit_of(network, report.inputs, parts);
+        const std::string title = "vellaro network " + std::to_string(network.number) + ", " +
+                                  std::string(network.name) + ": " + network.line;
+        circuit.title = title;
+        files.push_back({netlist_names[network.number - 1], spice_netlist(circuit)});
+    }
+    return files;
+}
+
+int run_report(std::span<const std::string_view> arguments) {
+    const report_arguments parsed = parse_report_arguments(arguments);
+    if (parsed.action == report_action::help) {
+        write_standard_output(report_help_text());
+        return status_done;
+    }
+    if (parsed.action == report_action::usage_error) {
+        write_standard_error(usage_text(parsed.error));
+        return status_usage_error;
+    }
+    const report_request& request = parsed.request;
+    const report_inputs& in = request.inputs;
+    if (std::isnan(in.r1) || std::isnan(in.r2)) {
+        // The screen's R1 < R2 test is a comparison with a NaN: its Domain fault, nothing else.
+        write_standard_error(with_crlf(fault_error_text({fault_kind::domain, {}})));
+        return status_arithmetic_fault;
+    }
+    if (const std::string error = report_request_error(request); !error.empty()) {
+        write_standard_error("vellaro: " + error + "\n");
+        return status_usage_error;
+    }
+
+    const design_report report = make_design_report(in, request.series);
+    std::vector<std::string> paths;
+    std::string write_error;
+    // A faulted run writes no netlists: a failed command leaves no half set of files behind.
+    const bool written = report.fault || request.spice_directory.empty() ||
+                         write_netlists(request.spice_directory, report, paths, write_error);
+    write_standard_output(request.json ? report_json(report, paths) : report_text(report, paths));
+    if (report.fault) {
+        write_standard_error(with_crlf(fault_error_text(*report.fault)));
+        return status_arithmetic_fault;
+    }
+    if (!written) {
+        write_standard_error(write_error);
+        return status_write_failed;
+    }
+    return status_done;
+}
+
+std::string report_help_text() {
+    return "usage: vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR] [--json]\n"
+           "\n"
+           "Designs the four networks that match R1 to R2 ohms (R1 < R2) at F MHz for the\n"
+           "loaded Q asked for, without the dialogue, and prints one block per network:\n"
+           "the result line exactly as the screen shows it (inductances in microhenries,\n"
+           "capacitances in picofarads, the Q the network reaches), then the check of the\n"
+           "network built from the printed values at F: the input impedance Zin seen at\n"
+           "the R1 terminal with R2 at the other (real and imaginary part in ohms), the\n"
+           "reflection coefficient |Gamma| = |Zin - R1| / |Zin + R1|, the return loss\n"
+           "-20 log10 |Gamma| in dB and the VSWR (1 + |Gamma|) / (1 - |Gamma|).\n"
+           "Numbers are written as at the prompts: 14, 3.5, 1e-3, -3.\n"
+           "\n"
+           "  --series=E6|E12|E24  also round every part to the nearest value of that\n"
+           "                       IEC 60063 series (nearest on a logarithmic scale) and\n"
+           "                       check the network of rounded parts; a part that is not\n"
+           "                       positive has no standard value\n"
+           "  --spice=DIR          write one SPICE netlist per network into DIR (made when\n"
+           "                       missing): network1_pi.cir, network2_tee.cir,\n"
+           "                       network3_series_l.cir, network4_series_c.cir; a source of\n"
+           "                       R1 ohms, the network, a load of R2 ohms, an AC analysis\n"
+           "                       around F; 'ngspice -b FILE' prints Zin and |Gamma|\n"
+           "  --json               the same report as JSON\n"
+           "\n"
+           "Exit status: 0 done; 1 a netlist could not be written; 2 usage error, or R1 not\n"
+           "below R2, or --spice with F not positive; 3 arithmetic fault: a network the\n"
+           "values cannot make ends the report after the lines made so far, with the\n"
+           "screen's fault lines on standard error.\n";
+}

@@ -1,0 +1,78 @@
+#include "app/spice_netlist.h"
+
+#include <array>
+#include <charconv>
+
+namespace {
+
+// The shortest text that reads back as the same double: SPICE then works with the very values
+// the report's check used.
+std::string number_text(double value) {
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+std::string element_line(const netlist_part& part, const std::string& from, const std::string& to) {
+    return std::string(part.label) + " " + from + " " + to + " " + std::string(part.value) + "\n";
+}
+
+// The parts as elements: a series part leads on to a new node, a shunt part goes to ground.
+// Returns the elements and, in last_node, the node where the load goes (the R2 terminal).
+std::string network_elements(std::span<const netlist_part> parts, std::string& last_node) {
+    std::string elements;
+    std::string node = "in";
+    int next_node = 1;
+    for (const netlist_part& part : parts) {
+        if (part.kind == part_kind::wire) {
+            continue; // a series wire joins its two nodes: nothing to place
+        }
+        if (part.placement == part_placement::shunt) {
+            elements += element_line(part, node, "0");
+            continue;
+        }
+        const std::string to = "n" + std::to_string(next_node++);
+        elements += element_line(part, node, to);
+        node = to;
+    }
+    last_node = node;
+    return elements;
+}
+
+} // namespace
+
+std::string spice_netlist(const netlist_circuit& circuit) {
+    const std::string r1 = number_text(circuit.source_ohms);
+    const std::string f = number_text(circuit.frequency_hz);
+    std::string load_node;
+    const std::string elements = network_elements(circuit.parts, load_node);
+
+    std::string text = std::string(circuit.title) + "\n";
+    text += "* Source: 1 V AC behind R1 = " + r1 +
+            " ohm; load R2 = " + number_text(circuit.load_ohms) + " ohm; working frequency " + f +
+            " Hz.\n";
+    text += "* Zin is the impedance seen at node in, the R1 terminal of the network.\n";
+    text += "V1 source 0 DC 0 AC 1\n";
+    text += "R1 source in " + r1 + "\n";
+    text += elements;
+    text += "R2 " + load_node + " 0 " + number_text(circuit.load_ohms) + "\n";
+    text += ".control\n";
+    text += "set numdgt=10\n";
+    // The current into the network is the current through R1.
+    const std::string measure = "let zin = v(in) / ((v(source) - v(in)) / " + r1 + ")\n" +
+                                "let gamma_mag = mag((zin - " + r1 + ") / (zin + " + r1 + "))\n" +
+                                "let zin_real = real(zin)\n" + "let zin_imag = imag(zin)\n";
+    text += "* Around the working frequency: +-10 % in 2 % steps.\n";
+    text += "ac lin 11 " + number_text(circuit.frequency_hz * 0.9) + " " +
+            number_text(circuit.frequency_hz * 1.1) + "\n";
+    text += measure;
+    text += "print frequency zin_real zin_imag gamma_mag\n";
+    text += "* At the working frequency.\n";
+    text += "ac lin 1 " + f + " " + f + "\n";
+    text += measure;
+    text += "print zin_real zin_imag gamma_mag\n";
+    text += "quit\n";
+    text += ".endc\n";
+    text += ".end\n";
+    return text;
+}

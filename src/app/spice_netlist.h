@@ -1,0 +1,28 @@
+// The text of a SPICE netlist for one matching network: an AC source of 1 V behind the source
+// resistance R1, the network, the load R2. It sweeps around the working frequency, then analyses
+// the working frequency alone and prints the input impedance seen at the R1 terminal as
+// zin_real and zin_imag (ohms), with |Gamma|, so a batch run (ngspice -b) shows the match.
+#pragma once
+
+#include "calc/network_check.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+struct netlist_part {
+    std::string_view label; // L11, C12, ...: the element name, its letter the element type
+    part_kind kind = part_kind::wire;
+    part_placement placement = part_placement::series;
+    std::string_view value; // SPICE value text, "0.861u", "346.1p"; unused for a wire
+};
+
+struct netlist_circuit {
+    std::string_view title;              // first line of the file, one line
+    std::span<const netlist_part> parts; // from the R1 terminal to the R2 terminal
+    double source_ohms = 50.0;
+    double load_ohms = 50.0;
+    double frequency_hz = 1e6; // positive
+};
+
+std::string spice_netlist(const netlist_circuit& circuit);
