@@ -34,24 +34,22 @@ struct parsed_line {
     std::string q_text;
 };
 
-// The unit letters of the screen: microhenries and picofarads.
-double unit_scale(char unit) {
-    return unit == 'u' ? 1e6 : 1e12;
-}
-
 bool parse_printed_value(std::string_view text, printed_value& result) {
     if (text.size() < 2 || (text.back() != 'u' && text.back() != 'p')) {
         return false;
     }
-    double number = 0.0;
-    const std::string_view digits = text.substr(0, text.size() - 1);
-    const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size()) {
+    // The unit letter as a decimal exponent, read in one go: 346.1p is the double nearest
+    // 346.1e-12, which 346.1 / 1e12 (two roundings) can miss by one unit in the last place.
+    const std::string scientific =
+        std::string(text.substr(0, text.size() - 1)) + (text.back() == 'u' ? "e-6" : "e-12");
+    double value = 0.0;
+    const auto parsed =
+        std::from_chars(scientific.data(), scientific.data() + scientific.size(), value);
+    if (parsed.ec != std::errc() || parsed.ptr != scientific.data() + scientific.size()) {
         return false;
     }
     result.text = std::string(text);
-    // A division by the exact power of ten: 346.1p is the double nearest 346.1e-12.
-    result.value = number / unit_scale(text.back());
+    result.value = value;
     return true;
 }
 

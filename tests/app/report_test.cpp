@@ -1,0 +1,295 @@
+#include "app/report.h"
+#include "app/report_output.h"
+#include "calc/designs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct inputs_case {
+    float f_mhz, r1, r2, q_target;
+};
+
+// Ordinary designs, "through C31", a q_target below the reachable Q, a slight ratio, a large
+// ratio, a large Q, a negative Q.
+const inputs_case design_inputs[] = {
+    {14, 50, 200, 5},   {3.5f, 50, 600, 10},  {1.8f, 5, 50, 0.5f},  {28, 50, 51, 1},
+    {10, 50, 200, 150}, {7.1f, 12.5f, 50, 2}, {3.7f, 10, 4000, 3},  {50, 50, 200, 1.7320508f},
+    {14, 50, 200, -3},  {144, 75, 300, 8},    {0.137f, 1, 2, 0.7f}, {21, 0.5f, 1000, 40},
+};
+
+report_inputs to_inputs(const inputs_case& c) {
+    return {c.f_mhz, c.r1, c.r2, c.q_target};
+}
+
+std::vector<std::string> screen_lines(const inputs_case& c) {
+    std::string pi, tee, series_l, series_c;
+    design_pi_network(c.f_mhz, c.r1, c.r2, c.q_target, pi);
+    design_tee_network(c.f_mhz, c.r1, c.r2, c.q_target, tee);
+    const float q_min = design_series_l_network(c.f_mhz, c.r1, c.r2, c.q_target, series_l);
+    design_series_c_network(c.f_mhz, c.r1, c.r2, c.q_target, q_min, series_c);
+    return {without_escape_sequences(pi), without_escape_sequences(tee),
+            without_escape_sequences(series_l), without_escape_sequences(series_c)};
+}
+
+TEST(Report, ResultLinesAreTheScreensWithoutEscapes) {
+    const design_report known = make_design_report({14, 50, 200, 5}, std::nullopt);
+    ASSERT_EQ(known.networks.size(), 4u);
+    EXPECT_EQ(known.networks[0].line, "L11=0.861u     C11=346.1p     C12=199.1p     (Q=5.03)");
+    EXPECT_EQ(known.networks[1].line, "C21=85.5p     L21=2.009u     L22=3.501u     (Q=5.07)");
+    EXPECT_EQ(known.networks[2].line, "L31=2.842u     C31=69.6p     C32=98.5p     (Q=5.00)");
+    EXPECT_EQ(known.networks[3].line, "C41=131.3p     C42=185.8p     L41=0.455u     (Q=5.00)");
+
+    for (const auto& c : design_inputs) {
+        const design_report report = make_design_report(to_inputs(c), std::nullopt);
+        const std::vector<std::string> expected = screen_lines(c);
+        ASSERT_EQ(report.networks.size(), 4u) << c.f_mhz << " " << c.q_target;
+        EXPECT_FALSE(report.fault.has_value());
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(report.networks[i].line, expected[i]) << "network " << i + 1;
+            EXPECT_EQ(report.networks[i].line.find('\x1b'), std::string::npos);
+        }
+    }
+}
+
+TEST(Report, EscapeSequencesAreStrippedWhole) {
+    EXPECT_EQ(without_escape_sequences("\x1b[36m\x1b[18;10HL11=1u"), "L11=1u");
+    EXPECT_EQ(without_escape_sequences("a\x1b[0;32mb\x1b[1;32m"), "ab");
+    EXPECT_EQ(without_escape_sequences("plain"), "plain");
+}
+
+TEST(Report, PrintedPartsAreReadBackInLadderOrder) {
+    const design_report report = make_design_report({14, 50, 200, 5}, std::nullopt);
+    struct expected_part {
+        const char* label;
+        part_kind kind;
+        part_placement placement;
+        const char* text;
+        double value;
+    };
+    const auto C = part_kind::capacitor;
+    const auto L = part_kind::inductor;
+    const auto series = part_placement::series;
+    const auto shunt = part_placement::shunt;
+    const expected_part expected[4][3] = {
+        {{"C11", C, shunt, "346.1p", 346.1e-12},
+         {"L11", L, series, "0.861u", 0.861e-6},
+         {"C12", C, shunt, "199.1p", 199.1e-12}},
+        {{"L21", L, series, "2.009u", 2.009e-6},
+         {"C21", C, shunt, "85.5p", 85.5e-12},
+         {"L22", L, series, "3.501u", 3.501e-6}},
+        {{"L31", L, series, "2.842u", 2.842e-6},
+         {"C31", C, series, "69.6p", 69.6e-12},
+         {"C32", C, shunt, "98.5p", 98.5e-12}},
+        {{"C41", C, series, "131.3p", 131.3e-12},
+         {"C42", C, shunt, "185.8p", 185.8e-12},
+         {"L41", L, shunt, "0.455u", 0.455e-6}},
+    };
+    for (std::size_t n = 0; n < 4; ++n) {
+        const network_report& network = report.networks[n];
+        ASSERT_EQ(network.parts.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const printed_part& part = network.parts[i];
+            EXPECT_EQ(part.label, expected[n][i].label);
+            EXPECT_EQ(part.kind, expected[n][i].kind) << part.label;
+            EXPECT_EQ(part.placement, expected[n][i].placement) << part.label;
+            EXPECT_EQ(part.text, expected[n][i].text) << part.label;
+            EXPECT_EQ(part.value, expected[n][i].value) << part.label;
+        }
+    }
+    EXPECT_EQ(report.networks[0].q_text, "5.03");
+}
+
+// A design and its check agree only when every part sits where the ladder puts it: at HF and a
+// moderate Q the printed parts, rounded to 0.001 uH and 0.1 pF, still match R1 closely.
+// (At a high Q or VHF that rounding alone spoils the match, which is what the check shows.)
+TEST(Report, EveryNetworkOfPrintedPartsMatchesR1) {
+    const inputs_case moderate[] = {{14, 50, 200, 5},    {3.5f, 50, 600, 10},
+                                    {1.8f, 5, 50, 0.5f}, {7.1f, 12.5f, 50, 2},
+                                    {3.7f, 10, 4000, 3}, {50, 50, 200, 1.7320508f}};
+    for (const auto& c : moderate) {
+        const design_report report = make_design_report(to_inputs(c), std::nullopt);
+        for (const network_report& network : report.networks) {
+            ASSERT_TRUE(network.check.has_value());
+            EXPECT_LT(network.check->reflection_magnitude, 0.01)
+                << "network " << network.number << ": " << network.line << " at " << c.f_mhz;
+            EXPECT_NEAR(network.check->input_impedance.real(), c.r1, 0.02 * c.r1);
+        }
+    }
+}
+
+TEST(Report, ThroughC31IsAWire) {
+    const design_report report = make_design_report({1.8f, 5, 50, 0.5f}, std::nullopt);
+    const network_report& network3 = report.networks[2];
+    EXPECT_EQ(network3.line, "L31=1.326u     through C31   C32=5305.2p     (Q=3.00)");
+    EXPECT_EQ(network3.parts[1].label, "C31");
+    EXPECT_EQ(network3.parts[1].kind, part_kind::wire);
+    // By hand at 1.8 MHz; the single-precision 1.8f is 2.6e-8 higher.
+    EXPECT_NEAR(network3.check->input_impedance.real(), 4.999940233770692, 1e-6);
+    EXPECT_NEAR(network3.check->input_impedance.imag(), -0.0032136201872798864, 1e-6);
+}
+
+TEST(Report, StandardValuesReplaceThePrintedOnes) {
+    const design_report report = make_design_report({14, 50, 200, 5}, e_series::e12);
+    const standard_parts& pi = *report.networks[0].standard;
+    // 199.1p lies just above the geometric midpoint of 180p and 220p (199.0p).
+    EXPECT_EQ(pi.line, "L11=0.82u     C11=330p     C12=220p");
+    EXPECT_EQ(pi.parts[1].value, 0.82e-6);
+    ASSERT_TRUE(pi.check.has_value());
+    EXPECT_GT(pi.check->reflection_magnitude, report.networks[0].check->reflection_magnitude);
+
+    const design_report through = make_design_report({1.8f, 5, 50, 0.5f}, e_series::e24);
+    EXPECT_EQ(through.networks[2].standard->line, "L31=1.3u     through C31   C32=5100p");
+
+    // Network 2 keeps q2 = 0 here and prints L22=0.000u: no standard part is zero.
+    EXPECT_EQ(through.networks[1].standard->missing_label, "L22");
+    EXPECT_FALSE(through.networks[1].standard->check.has_value());
+
+    const design_report negative = make_design_report({14, 50, 200, -3}, e_series::e6);
+    EXPECT_EQ(negative.networks[3].standard->missing_label, "C42");
+    const std::string text = report_text(negative, {});
+    EXPECT_NE(text.find("E6: no standard value for C42 (not a positive part)\n"),
+              std::string::npos);
+}
+
+struct fault_case {
+    inputs_case inputs;
+    std::size_t networks_reached; // the last one is the faulting one
+    fault_kind kind;
+    std::string_view error_text;
+};
+
+TEST(Report, FaultEndsTheReportWhereTheScreenStops) {
+    const fault_case cases[] = {
+        {{0, 50, 200, 5},
+         1,
+         fault_kind::divide_by_zero,
+         "Floating point error: Divide by 0.\nAbnormal program termination\n"},
+        {{14, 50, 200, 0},
+         4,
+         fault_kind::divide_by_zero,
+         "Floating point error: Divide by 0.\nAbnormal program termination\n"},
+        {{14, -200, -50, 5},
+         3,
+         fault_kind::domain,
+         "sqrt: DOMAIN error\nFloating point error: Domain.\nAbnormal program termination\n"},
+        {{14, 0, 200, 5},
+         1,
+         fault_kind::domain,
+         "sqrt: DOMAIN error\nFloating point error: Domain.\nAbnormal program termination\n"},
+    };
+    for (const auto& c : cases) {
+        const design_report report = make_design_report(to_inputs(c.inputs), e_series::e12);
+        ASSERT_TRUE(report.fault.has_value()) << c.inputs.r1 << " " << c.inputs.q_target;
+        EXPECT_EQ(report.fault->kind, c.kind);
+        EXPECT_EQ(fault_error_text(*report.fault), c.error_text);
+        ASSERT_EQ(report.networks.size(), c.networks_reached);
+        EXPECT_FALSE(report.networks.back().complete);
+        for (std::size_t i = 0; i + 1 < report.networks.size(); ++i) {
+            EXPECT_TRUE(report.networks[i].complete);
+        }
+        EXPECT_TRUE(report_netlists(report).size() == c.networks_reached - 1);
+    }
+    // Negative resistances make networks 1 and 2, but no match can be checked against them.
+    const design_report negative = make_design_report({14, -200, -50, 5}, std::nullopt);
+    EXPECT_FALSE(negative.networks[0].check.has_value());
+    EXPECT_NE(report_text(negative, {}).find("  check: needs R1 > 0 and R2 > 0\n"),
+              std::string::npos);
+}
+
+std::vector<std::string_view> words(std::initializer_list<std::string_view> list) {
+    return list;
+}
+
+TEST(ReportArguments, ValuesAndOptions) {
+    const report_arguments plain =
+        parse_report_arguments(words({"--report", "14", "50", "200", "5"}));
+    ASSERT_EQ(plain.action, report_action::run) << plain.error;
+    EXPECT_EQ(plain.request.inputs.f_mhz, 14.0f);
+    EXPECT_EQ(plain.request.inputs.r2, 200.0f);
+    EXPECT_FALSE(plain.request.series.has_value());
+    EXPECT_FALSE(plain.request.json);
+
+    const report_arguments full = parse_report_arguments(
+        words({"--json", "3.5", "--report", "5e1", "--series=E24", "600", "-3", "--spice=out"}));
+    ASSERT_EQ(full.action, report_action::run) << full.error;
+    EXPECT_EQ(full.request.inputs.f_mhz, 3.5f);
+    EXPECT_EQ(full.request.inputs.r1, 50.0f);
+    EXPECT_EQ(full.request.inputs.q_target, -3.0f);
+    EXPECT_EQ(full.request.series, e_series::e24);
+    EXPECT_EQ(full.request.spice_directory, "out");
+    EXPECT_TRUE(full.request.json);
+
+    EXPECT_EQ(parse_report_arguments(words({"--report", "--help"})).action, report_action::help);
+}
+
+TEST(ReportArguments, UsageErrorsSayWhatIsWrong) {
+    struct error_case {
+        std::vector<std::string_view> arguments;
+        std::string_view error;
+    };
+    const error_case cases[] = {
+        {{"--report", "14", "50", "200"}, "--report needs four values, F R1 R2 Q; Q is missing"},
+        {{"--report"}, "--report needs four values, F R1 R2 Q; F is missing"},
+        {{"--report", "14", "50", "200", "5", "6"},
+         "--report takes four values, F R1 R2 Q; '6' is a fifth"},
+        {{"--report", "14MHz", "50", "200", "5"}, "F '14MHz' is not a number"},
+        {{"--report", "14", "50 ", "200", "5"}, "R1 '50 ' is not a number"},
+        {{"--report", "14", "50", "", "5"}, "R2 '' is not a number"},
+        {{"--report", "14", "50", "200", "1e"}, "Q '1e' is not a number"},
+        {{"--report", "14", "50", "200", "x"}, "Q 'x' is not a number"},
+        {{"--report", "14", "50", "200", "5", "--series=E48"},
+         "unknown series 'E48' (E6, E12 or E24)"},
+        {{"--report", "14", "50", "200", "5", "--spice="}, "--spice needs a directory"},
+        {{"--report", "14", "50", "200", "5", "--display=text"},
+         "unknown argument '--display=text' with --report"},
+    };
+    for (const auto& c : cases) {
+        const report_arguments parsed = parse_report_arguments(c.arguments);
+        EXPECT_EQ(parsed.action, report_action::usage_error) << c.error;
+        EXPECT_EQ(parsed.error, c.error);
+    }
+}
+
+TEST(ReportArguments, ValuesTheReportCannotUse) {
+    const auto error_of = [](float f, float r1, float r2, std::string directory) {
+        report_request request;
+        request.inputs = {f, r1, r2, 5};
+        request.spice_directory = std::move(directory);
+        return report_request_error(request);
+    };
+    EXPECT_EQ(error_of(14, 50, 50, ""), "R1 must be smaller than R2 (R1 = 50, R2 = 50)");
+    EXPECT_EQ(error_of(14, 200, 50, ""), "R1 must be smaller than R2 (R1 = 200, R2 = 50)");
+    EXPECT_EQ(error_of(-14, 50, 200, ""), "");
+    EXPECT_EQ(error_of(-14, 50, 200, "out"), "--spice needs a positive frequency (F = -14)");
+    EXPECT_EQ(error_of(0, 50, 200, "out"), "--spice needs a positive frequency (F = 0)");
+    EXPECT_EQ(error_of(14, 50, 200, "out"), "");
+}
+
+TEST(ReportNetlists, OneFilePerNetworkWithTheParts) {
+    const design_report report = make_design_report({1.8f, 5, 50, 0.5f}, std::nullopt);
+    const std::vector<netlist_file> files = report_netlists(report);
+    ASSERT_EQ(files.size(), 4u);
+    EXPECT_EQ(files[0].file_name, "network1_pi.cir");
+    EXPECT_EQ(files[3].file_name, "network4_series_c.cir");
+    const std::string& pi = files[0].text;
+    EXPECT_NE(pi.find("C11 in 0 425.5p\nL11 in n1 1.337u\nC12 n1 0 5306.9p\nR2 n1 0 50\n"),
+              std::string::npos)
+        << pi;
+    EXPECT_NE(pi.find("R1 source in 5\n"), std::string::npos);
+    EXPECT_NE(pi.find("ac lin 1 1799999.9523162842 1799999.9523162842\n"), std::string::npos);
+    // Through C31: the inductor leads straight to the shunt capacitor.
+    const std::string& series_l = files[2].text;
+    EXPECT_NE(series_l.find("L31 in n1 1.326u\nC32 n1 0 5305.2p\nR2 n1 0 50\n"), std::string::npos)
+        << series_l;
+    EXPECT_EQ(series_l.find("\nC31 "), std::string::npos);
+    // Network 4: both shunt parts at the R2 terminal.
+    EXPECT_NE(files[3].text.find("C41 in n1 5894.6p\nC42 n1 0 99.0p\nL41 n1 0 1.447u\n"),
+              std::string::npos)
+        << files[3].text;
+}
+
+} // namespace
