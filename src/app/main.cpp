@@ -1,5 +1,6 @@
 // Program entry: the command line, then the calculator.
 #include "app/options.h"
+#include "app/report.h"
 #include "app/run_calculator.h"
 #include "platform/display.h"
 
@@ -21,6 +22,9 @@ void write_text(std::FILE* stream, const std::string& text) {
 
 int main(int argc, char** argv) {
     std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (is_report_command(arguments)) {
+        return run_report(arguments);
+    }
     command_options options = parse_command_line(arguments);
     switch (options.action) {
     case command_action::help:

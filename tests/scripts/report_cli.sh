@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# The report mode from the command line: output, exit status, error lines, JSON, file safety.
+set -u
+vellaro=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# run ARGS...: stdout, stderr and status of one report run.
+run() {
+    "$vellaro" "$@" >"$work/out" 2>"$work/err" </dev/null
+    status=$?
+}
+
+run --report 14 50 200 5
+[ "$status" -eq 0 ] || fail "plain report: status $status"
+[ -s "$work/err" ] && fail "plain report: stderr not empty: $(cat "$work/err")"
+for line in "L11=0.861u     C11=346.1p     C12=199.1p     (Q=5.03)" \
+    "C21=85.5p     L21=2.009u     L22=3.501u     (Q=5.07)" \
+    "L31=2.842u     C31=69.6p     C32=98.5p     (Q=5.00)" \
+    "C41=131.3p     C42=185.8p     L41=0.455u     (Q=5.00)"; do
+    grep -qxF "$line" "$work/out" || fail "plain report: no line '$line'"
+done
+grep -q $'\x1b' "$work/out" && fail "plain report: escape sequence in the output"
+grep -q $'\r' "$work/out" && fail "plain report: CR in the output"
+[ "$(grep -c '^  check: Zin = ' "$work/out")" -eq 4 ] || fail "plain report: not four checks"
+
+# Usage errors: status 2 and one line naming the problem and the usage.
+while IFS='|' read -r message arguments; do
+    # shellcheck disable=SC2086
+    run --report $arguments
+    [ "$status" -eq 2 ] || fail "'$arguments': status $status, not 2"
+    grep -qF "vellaro: $message; usage: vellaro --report F R1 R2 Q" "$work/err" ||
+        fail "'$arguments': stderr $(cat "$work/err")"
+    [ -s "$work/out" ] && fail "'$arguments': stdout not empty"
+done <<'CASES'
+--report needs four values, F R1 R2 Q; Q is missing|14 50 200
+F '14MHz' is not a number|14MHz 50 200 5
+Q '5x' is not a number|14 50 200 5x
+--report takes four values, F R1 R2 Q; '7' is a fifth|14 50 200 5 7
+unknown series 'E96' (E6, E12 or E24)|14 50 200 5 --series=E96
+unknown argument '--screenshot=a.png' with --report|14 50 200 5 --screenshot=a.png
+CASES
+
+run --report 14 200 50 5
+[ "$status" -eq 2 ] || fail "r1 > r2: status $status"
+[ "$(cat "$work/err")" = "vellaro: R1 must be smaller than R2 (R1 = 200, R2 = 50)" ] ||
+    fail "r1 > r2: stderr $(cat "$work/err")"
+run --report 14 50 50 5
+[ "$status" -eq 2 ] || fail "r1 = r2: status $status"
+
+# Faults: what was made, then the screen's fault lines (CR LF) and status 3.
+run --report 14 50 200 0
+[ "$status" -eq 3 ] || fail "q = 0: status $status"
+printf 'Floating point error: Divide by 0.\r\nAbnormal program termination\r\n' >"$work/expected"
+cmp -s "$work/err" "$work/expected" || fail "q = 0: stderr $(od -c "$work/err" | head -3)"
+grep -qxF "L31=0.985u     through C31   C32=98.5p     (Q=1.73)" "$work/out" ||
+    fail "q = 0: network 3 missing"
+grep -q "^Network 4" "$work/out" || fail "q = 0: network 4 heading missing"
+[ "$(grep -c '^  check:' "$work/out")" -eq 3 ] || fail "q = 0: not three checks"
+
+run --report 14 -200 -50 5
+[ "$status" -eq 3 ] || fail "negative r: status $status"
+printf 'sqrt: DOMAIN error\r\nFloating point error: Domain.\r\nAbnormal program termination\r\n' \
+    >"$work/expected"
+cmp -s "$work/err" "$work/expected" || fail "negative r: stderr $(cat "$work/err")"
+
+run --report 14 +NAN 200 5
+[ "$status" -eq 3 ] || fail "NaN r1: status $status"
+printf 'Floating point error: Domain.\r\nAbnormal program termination\r\n' >"$work/expected"
+cmp -s "$work/err" "$work/expected" || fail "NaN r1: stderr $(cat "$work/err")"
+
+# JSON: parses, and says what the text says.
+run --report 1.8 5 50 0.5 --series=E12 --json
+[ "$status" -eq 0 ] || fail "json: status $status"
+python3 - "$work/out" <<'PY' || fail "json: content"
+import json, sys
+report = json.load(open(sys.argv[1]))
+assert report["inputs"] == {"f_mhz": 1.8, "r1_ohm": 5, "r2_ohm": 50, "q": 0.5}, report["inputs"]
+assert report["series"] == "E12"
+assert report["fault"] is None
+nets = report["networks"]
+assert [n["network"] for n in nets] == [1, 2, 3, 4]
+assert nets[2]["line"] == "L31=1.326u     through C31   C32=5305.2p     (Q=3.00)"
+assert nets[2]["parts"][1] == {"label": "C31", "kind": "wire", "placement": "series",
+                               "printed": None, "value": None}
+assert nets[1]["standard"] == {"missing": "L22"}
+assert nets[3]["standard"]["line"] == "C41=5600p     C42=100p     L41=1.5u"
+for n in nets:
+    assert n["complete"] and abs(n["check"]["zin_real_ohm"] - 5) < 0.01, n
+PY
+run --report 14 50 200 0 --json
+[ "$status" -eq 3 ] || fail "json fault: status $status"
+python3 -c 'import json,sys; r=json.load(open(sys.argv[1])); assert r["fault"][0] == "Floating point error: Divide by 0.", r; assert r["networks"][3]["complete"] is False' \
+    "$work/out" || fail "json fault: content"
+
+run --report --help
+[ "$status" -eq 0 ] || fail "help: status $status"
+head -1 "$work/out" | grep -qF "usage: vellaro --report F R1 R2 Q" || fail "help: first line"
+
+# Netlists: a path that is not a directory is an error, status 1, after the report.
+touch "$work/plain-file"
+run --report 14 50 200 5 --spice="$work/plain-file"
+[ "$status" -eq 1 ] || fail "spice into a file: status $status"
+grep -qF "vellaro: cannot make the directory $work/plain-file" "$work/err" ||
+    fail "spice into a file: stderr $(cat "$work/err")"
+grep -qF "(Q=5.03)" "$work/out" || fail "spice into a file: no report"
+
+# A link planted at a netlist's name is replaced, never written through; missing parents are made.
+mkdir -p "$work/nets"
+echo "keep" >"$work/victim"
+ln -s "$work/victim" "$work/nets/network1_pi.cir"
+run --report 14 50 200 5 --spice="$work/nets"
+[ "$status" -eq 0 ] || fail "spice: status $status $(cat "$work/err")"
+[ "$(cat "$work/victim")" = "keep" ] || fail "spice: wrote through a link"
+[ -L "$work/nets/network1_pi.cir" ] && fail "spice: link still in place"
+for name in network1_pi network2_tee network3_series_l network4_series_c; do
+    [ -f "$work/nets/$name.cir" ] || fail "spice: $name.cir missing"
+done
+grep -qx "SPICE netlists: $work/nets/network1_pi.cir .*" "$work/out" || fail "spice: paths not listed"
+[ "$(find "$work/nets" -name '.*' | wc -l)" -eq 0 ] || fail "spice: temporary files left"
+run --report 14 50 200 5 --spice="$work/new/deeper"
+[ -f "$work/new/deeper/network4_series_c.cir" ] || fail "spice: directory not made"
+run --report -14 50 200 5 --spice="$work/neg"
+[ "$status" -eq 2 ] || fail "spice at negative f: status $status"
+[ -e "$work/neg" ] && fail "spice at negative f: directory made"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "report_cli: all passed"
