@@ -156,6 +156,17 @@ std::string standard_line(std::string_view line, const std::vector<printed_part>
     return result;
 }
 
+// A series inductor or a shunt capacitor printed as zero is no part at all: nothing to buy, and
+// the rounded network goes without it. (A zero series capacitor or shunt inductor is an open or a
+// short, and has no standard value like any part that is not positive.)
+bool vanishes_at_zero(const printed_part& part) {
+    const bool series_inductor =
+        part.kind == part_kind::inductor && part.placement == part_placement::series;
+    const bool shunt_capacitor =
+        part.kind == part_kind::capacitor && part.placement == part_placement::shunt;
+    return part.value == 0.0 && (series_inductor || shunt_capacitor);
+}
+
 bool can_check(const report_inputs& inputs) {
     return inputs.r1 > 0.0f && inputs.r2 > 0.0f;
 }
@@ -165,7 +176,7 @@ standard_parts round_to_series(const network_report& network, e_series series,
     standard_parts standard;
     for (const printed_part& part : network.parts) {
         printed_part rounded = part;
-        if (part.kind != part_kind::wire) {
+        if (part.kind != part_kind::wire && !vanishes_at_zero(part)) {
             const std::optional<double> value = nearest_standard_value(part.value, series);
             if (!value) {
                 standard.missing_label = part.label;

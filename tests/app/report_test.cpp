@@ -144,9 +144,12 @@ TEST(Report, StandardValuesReplaceThePrintedOnes) {
     const design_report through = make_design_report({1.8f, 5, 50, 0.5f}, e_series::e24);
     EXPECT_EQ(through.networks[2].standard->line, "L31=1.3u     through C31   C32=5100p");
 
-    // Network 2 keeps q2 = 0 here and prints L22=0.000u: no standard part is zero.
-    EXPECT_EQ(through.networks[1].standard->missing_label, "L22");
-    EXPECT_FALSE(through.networks[1].standard->check.has_value());
+    // Network 2 keeps q2 = 0 here and prints L22=0.000u: no part, so the rounded network has
+    // none either. Network 4 of a q_target at q_min prints C42=0.0p, the same for a shunt part.
+    EXPECT_EQ(through.networks[1].standard->line, "C21=5100p     L21=1.3u     L22=0.000u");
+    EXPECT_TRUE(through.networks[1].standard->check.has_value());
+    const design_report at_q_min = make_design_report({50, 50, 200, 1.7320508f}, e_series::e6);
+    EXPECT_EQ(at_q_min.networks[3].standard->line, "C41=33p     C42=0.0p     L41=0.33u");
 
     const design_report negative = make_design_report({14, 50, 200, -3}, e_series::e6);
     EXPECT_EQ(negative.networks[3].standard->missing_label, "C42");
@@ -191,7 +194,7 @@ TEST(Report, FaultEndsTheReportWhereTheScreenStops) {
         for (std::size_t i = 0; i + 1 < report.networks.size(); ++i) {
             EXPECT_TRUE(report.networks[i].complete);
         }
-        EXPECT_TRUE(report_netlists(report).size() == c.networks_reached - 1);
+        EXPECT_EQ(report_netlists(report).size(), c.networks_reached - 1);
     }
     // Negative resistances make networks 1 and 2, but no match can be checked against them.
     const design_report negative = make_design_report({14, -200, -50, 5}, std::nullopt);

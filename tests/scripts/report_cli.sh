@@ -85,7 +85,7 @@ assert [n["network"] for n in nets] == [1, 2, 3, 4]
 assert nets[2]["line"] == "L31=1.326u     through C31   C32=5305.2p     (Q=3.00)"
 assert nets[2]["parts"][1] == {"label": "C31", "kind": "wire", "placement": "series",
                                "printed": None, "value": None}
-assert nets[1]["standard"] == {"missing": "L22"}
+assert nets[1]["standard"]["line"] == "C21=5600p     L21=1.2u     L22=0.000u"
 assert nets[3]["standard"]["line"] == "C41=5600p     C42=100p     L41=1.5u"
 for n in nets:
     assert n["complete"] and abs(n["check"]["zin_real_ohm"] - 5) < 0.01, n
