@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -20,7 +21,7 @@ thread_local std::string pending_math_error_lines;
 
 const wide mega{std::pow(static_cast<double>(10.0f), static_cast<double>(6.0f))};
 
-void check_non_finite_result(double a, double b, double result) {
+void check_non_finite_result(wide_float a, wide_float b, wide_float result) {
     if (std::isnan(result)) {
         if (std::isnan(a) || std::isnan(b))
             return;
@@ -30,7 +31,7 @@ void check_non_finite_result(double a, double b, double result) {
         throw_fault(fault_kind::overflow);
 }
 
-void check_non_finite_quotient(double a, double b, double result) {
+void check_non_finite_quotient(wide_float a, wide_float b, wide_float result) {
     if (std::isnan(result)) {
         if (std::isnan(a) || std::isnan(b))
             return;
@@ -43,7 +44,7 @@ void check_non_finite_quotient(double a, double b, double result) {
     throw_fault(fault_kind::overflow);
 }
 
-void check_non_finite_store(double stored) {
+void check_non_finite_store(wide_float stored) {
     if (std::isfinite(stored))
         throw_fault(fault_kind::overflow);
 }
@@ -52,9 +53,9 @@ void throw_unordered_comparison() {
     throw_fault(fault_kind::domain);
 }
 
-wide square_root_of_negative() {
+wide_float square_root_of_negative() {
     pending_math_error_lines += "sqrt: DOMAIN error\n";
-    return wide{std::nan("")};
+    return std::numeric_limits<wide_float>::quiet_NaN();
 }
 
 void append_formatted(std::string& line, const char* format, ...) {

@@ -1,27 +1,78 @@
 // The arithmetic of the matching-network designs.
 //
 // Every named quantity (inputs, searched Qs, reactances, component values) is a `single`: an IEEE
-// single-precision float. The arithmetic between two stores is carried in `wide` (double) and is
-// not rounded on the way; assigning a `wide` to a `single` is the rounding store. The printed last
-// digits and the number of search passes depend on exactly where those stores happen, so the types
-// only allow the mixes the formulas use: single op single gives wide, and nothing is done in bare
-// float.
+// single-precision float. The arithmetic between two stores is one chain carried in `wide_float`
+// (double) and is not rounded on the way; assigning a chain to a `single` is the rounding store.
+// The printed last digits and the number of search passes depend on exactly where those stores
+// happen, so the types only allow the mixes the formulas use: an operator on named quantities,
+// constants and integers builds a chain, a chain is evaluated where it is stored, compared or
+// printed, and nothing is done in bare float.
 //
-// Arithmetic faults are found here, at the operation where they occur, without hardware traps:
-// an invalid operation (0/0, inf-inf, 0*inf, inf/inf, an ordered comparison with a NaN) is a
-// domain fault, a finite non-zero number divided by zero is a division by zero, a finite operation
-// or store whose result does not fit is an overflow. Each throws arithmetic_fault. Operations on
-// NaN or infinite operands that raise nothing in IEEE arithmetic pass quietly; underflow and
-// inexact results are silent.
+// Arithmetic faults are found here without hardware traps: an invalid operation (0/0, inf-inf,
+// 0*inf, inf/inf, an ordered comparison with a NaN) is a domain fault, a finite non-zero number
+// divided by zero a division by zero, a finite operation or store whose result does not fit an
+// overflow; each throws arithmetic_fault, from the operation where it occurs. Operations on NaN or
+// infinite operands that raise nothing in IEEE arithmetic pass quietly; underflow and inexact
+// results are silent.
+//
+// Why chains: a non-finite intermediate always reaches the end of its chain (NaN and infinity
+// propagate), except as a divisor (x / inf is 0). So a chain is first evaluated plainly, with a
+// look only at the divisors that are themselves chains; only when its end is not finite is it
+// evaluated again operation by operation, to find the first fault or to see that none occurred.
+// The searches make up to 100,043 passes; checking every operation would cost more than the
+// arithmetic.
 #pragma once
 
 #include "calc/arithmetic_fault.h"
 
+#include <bit>
 #include <cmath>
 #include <concepts>
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <type_traits>
 
-struct wide;
+// The wide format of the chains between two stores.
+using wide_float = double;
+
+// A constant of a chain, held in the wide format.
+struct wide {
+    wide_float value = 0.0;
+
+    constexpr explicit wide(wide_float v) : value(v) {}
+};
+
+enum class operation { add, subtract, multiply, divide };
+
+template <operation op, typename left_term, typename right_term> struct chain_node {
+    left_term left;
+    right_term right;
+};
+
+template <typename argument_term> struct square_root_node { argument_term argument; };
+
+struct single;
+
+template <typename term> struct is_chain_node : std::false_type {};
+template <operation op, typename left_term, typename right_term>
+struct is_chain_node<chain_node<op, left_term, right_term>> : std::true_type {};
+template <typename argument_term>
+struct is_chain_node<square_root_node<argument_term>> : std::true_type {};
+
+// The leaves of a chain: named quantities, wide constants, integers (the 1 of "q^2 + 1", a 0/1
+// flag). A bare float or double is none of them, so it cannot slip into a chain unnoticed.
+template <typename term>
+concept leaf_term =
+    std::same_as<term, single> || std::same_as<term, wide> || std::same_as<term, int>;
+template <typename term>
+concept chain_term = leaf_term<term> || is_chain_node<term>::value;
+template <typename left_term, typename right_term>
+concept chain_operands = chain_term<left_term> && chain_term<right_term> &&
+    !(std::same_as<left_term, int> && std::same_as<right_term, int>);
+// What a named quantity can be assigned from besides another one.
+template <typename term>
+concept storable_term = std::same_as<term, wide> || is_chain_node<term>::value;
 
 struct single {
     float value = 0.0f;
@@ -29,18 +80,7 @@ struct single {
     constexpr single() = default;
     constexpr explicit single(float v) : value(v) {}
     // The store into a named quantity: round to nearest single precision.
-    single(wide w);
-};
-
-struct wide {
-    double value = 0.0;
-
-    constexpr explicit wide(double v) : value(v) {}
-    // Widening is exact, so a named quantity enters a chain implicitly.
-    constexpr wide(single s) : value(s.value) {}
-    // Integer operands of a chain (the 1 of "q^2 + 1", a 0/1 flag). Only int: a bare float or
-    // double must not slip into a chain unnoticed.
-    template <std::same_as<int> integer> constexpr wide(integer i) : value(i) {}
+    template <storable_term term> single(const term& chain);
 };
 
 // The constants; their widths are part of the results.
@@ -52,73 +92,196 @@ inline constexpr wide pi{3.141592653589793};
 // 10 to the 6th from the power function: exactly 1,000,000, used unrounded.
 extern const wide mega;
 
-// The slow paths: called only when a result is not finite, or an operand of a comparison is NaN.
-void check_non_finite_result(double a, double b, double result);
-void check_non_finite_quotient(double a, double b, double result);
-void check_non_finite_store(double stored);
+// The slow paths, out of line.
+void check_non_finite_result(wide_float a, wide_float b, wide_float result);
+void check_non_finite_quotient(wide_float a, wide_float b, wide_float result);
+void check_non_finite_store(wide_float stored);
 [[noreturn]] void throw_unordered_comparison();
-wide square_root_of_negative();
+wide_float square_root_of_negative();
 
-inline single::single(wide w) : value(static_cast<float>(w.value)) {
-    if (!std::isfinite(value)) [[unlikely]]
-        check_non_finite_store(w.value);
+// Infinity or NaN. A test on the bits: it keeps the floating-point units free for the formulas.
+inline bool not_finite(wide_float x) {
+    constexpr std::uint64_t exponent = 0x7ff0000000000000u;
+    return (std::bit_cast<std::uint64_t>(x) & exponent) == exponent;
 }
 
-inline wide operator+(wide a, wide b) {
-    const double result = a.value + b.value;
-    if (!std::isfinite(result)) [[unlikely]]
-        check_non_finite_result(a.value, b.value, result);
-    return wide{result};
+inline bool not_finite(float x) {
+    constexpr std::uint32_t exponent = 0x7f800000u;
+    return (std::bit_cast<std::uint32_t>(x) & exponent) == exponent;
 }
 
-inline wide operator-(wide a, wide b) {
-    const double result = a.value - b.value;
-    if (!std::isfinite(result)) [[unlikely]]
-        check_non_finite_result(a.value, b.value, result);
-    return wide{result};
+template <operation op> wide_float apply(wide_float a, wide_float b) {
+    if constexpr (op == operation::add)
+        return a + b;
+    else if constexpr (op == operation::subtract)
+        return a - b;
+    else if constexpr (op == operation::multiply)
+        return a * b;
+    else
+        return a / b;
 }
 
-inline wide operator*(wide a, wide b) {
-    const double result = a.value * b.value;
-    if (!std::isfinite(result)) [[unlikely]]
-        check_non_finite_result(a.value, b.value, result);
-    return wide{result};
+// Plain evaluation.
+inline wide_float plain_value(single s) {
+    return s.value;
+}
+inline wide_float plain_value(wide w) {
+    return w.value;
+}
+inline wide_float plain_value(int i) {
+    return i;
 }
 
-inline wide operator/(wide a, wide b) {
-    const double result = a.value / b.value;
-    if (!std::isfinite(result)) [[unlikely]]
-        check_non_finite_quotient(a.value, b.value, result);
-    return wide{result};
+template <operation op, typename left_term, typename right_term>
+wide_float plain_value(const chain_node<op, left_term, right_term>& node) {
+    const wide_float a = plain_value(node.left);
+    const wide_float b = plain_value(node.right);
+    if constexpr (op == operation::divide && !leaf_term<right_term>) {
+        // A non-finite divisor may vanish from the chain: mark the chain so it is looked at again.
+        if (not_finite(b)) [[unlikely]]
+            return std::numeric_limits<wide_float>::quiet_NaN();
+    }
+    return apply<op>(a, b);
 }
 
-// A comparison with a NaN is never decided: it is a domain fault.
-inline bool operator<(wide a, wide b) {
-    if (std::isunordered(a.value, b.value)) [[unlikely]]
-        throw_unordered_comparison();
-    return a.value < b.value;
+template <typename argument_term>
+wide_float plain_value(const square_root_node<argument_term>& node) {
+    return std::sqrt(plain_value(node.argument));
 }
 
-inline bool operator>(wide a, wide b) {
-    return b < a;
+// Evaluation operation by operation, in the order written, with every fault check.
+inline wide_float checked_value(single s) {
+    return s.value;
+}
+inline wide_float checked_value(wide w) {
+    return w.value;
+}
+inline wide_float checked_value(int i) {
+    return i;
 }
 
-inline bool operator<=(wide a, wide b) {
-    if (std::isunordered(a.value, b.value)) [[unlikely]]
-        throw_unordered_comparison();
-    return a.value <= b.value;
-}
-
-inline bool operator>=(wide a, wide b) {
-    return b <= a;
+template <operation op, typename left_term, typename right_term>
+wide_float checked_value(const chain_node<op, left_term, right_term>& node) {
+    const wide_float a = checked_value(node.left);
+    const wide_float b = checked_value(node.right);
+    const wide_float result = apply<op>(a, b);
+    if (not_finite(result)) {
+        if constexpr (op == operation::divide)
+            check_non_finite_quotient(a, b, result);
+        else
+            check_non_finite_result(a, b, result);
+    }
+    return result;
 }
 
 // Like the math library: a negative argument (not -0) reports "sqrt: DOMAIN error" and yields a
 // NaN. The report travels with the domain fault of the comparison that follows.
-inline wide square_root(wide x) {
-    if (x.value < 0.0) [[unlikely]]
+template <typename argument_term>
+wide_float checked_value(const square_root_node<argument_term>& node) {
+    const wide_float x = checked_value(node.argument);
+    if (x < 0.0)
         return square_root_of_negative();
-    return wide{std::sqrt(x.value)};
+    return std::sqrt(x);
+}
+
+// The value at the end of a chain: where it is stored, compared or printed.
+template <chain_term term> wide_float evaluate(const term& chain) {
+    const wide_float value = plain_value(chain);
+    if constexpr (is_chain_node<term>::value) {
+        if (not_finite(value)) [[unlikely]]
+            return checked_value(chain);
+    }
+    return value;
+}
+
+template <storable_term term>
+single::single(const term& chain) : value(static_cast<float>(plain_value(chain))) {
+    if (not_finite(value)) [[unlikely]] {
+        const wide_float stored = checked_value(chain);
+        value = static_cast<float>(stored);
+        if (not_finite(value))
+            check_non_finite_store(stored);
+    }
+}
+
+template <typename left_term, typename right_term>
+requires chain_operands<left_term, right_term> chain_node<operation::add, left_term, right_term>
+operator+(left_term left, right_term right) {
+    return {left, right};
+}
+
+template <typename left_term, typename right_term>
+requires chain_operands<left_term, right_term>
+    chain_node<operation::subtract, left_term, right_term>
+operator-(left_term left, right_term right) {
+    return {left, right};
+}
+
+template <typename left_term, typename right_term>
+requires chain_operands<left_term, right_term>
+    chain_node<operation::multiply, left_term, right_term>
+operator*(left_term left, right_term right) {
+    return {left, right};
+}
+
+template <typename left_term, typename right_term>
+requires chain_operands<left_term, right_term> chain_node<operation::divide, left_term, right_term>
+operator/(left_term left, right_term right) {
+    return {left, right};
+}
+
+template <chain_term argument_term>
+square_root_node<argument_term> square_root(argument_term argument) {
+    return {argument};
+}
+
+enum class ordering { less, less_equal };
+
+template <ordering order> bool ordered(wide_float a, wide_float b) {
+    if constexpr (order == ordering::less)
+        return a < b;
+    else
+        return a <= b;
+}
+
+// A comparison with a NaN is never decided: it is a domain fault. Both sides are evaluated again
+// first when one is not finite, so a fault inside them comes out before the comparison's own.
+template <ordering order, typename left_term, typename right_term>
+bool compare(const left_term& left, const right_term& right) {
+    const wide_float a = plain_value(left);
+    const wide_float b = plain_value(right);
+    if (not_finite(a) || not_finite(b)) [[unlikely]] {
+        const wide_float checked_a = checked_value(left);
+        const wide_float checked_b = checked_value(right);
+        if (std::isunordered(checked_a, checked_b))
+            throw_unordered_comparison();
+        return ordered<order>(checked_a, checked_b);
+    }
+    return ordered<order>(a, b);
+}
+
+template <typename left_term, typename right_term>
+requires chain_operands<left_term, right_term>
+bool operator<(const left_term& left, const right_term& right) {
+    return compare<ordering::less>(left, right);
+}
+
+template <typename left_term, typename right_term>
+requires chain_operands<left_term, right_term>
+bool operator>(const left_term& left, const right_term& right) {
+    return compare<ordering::less>(right, left);
+}
+
+template <typename left_term, typename right_term>
+requires chain_operands<left_term, right_term>
+bool operator<=(const left_term& left, const right_term& right) {
+    return compare<ordering::less_equal>(left, right);
+}
+
+template <typename left_term, typename right_term>
+requires chain_operands<left_term, right_term>
+bool operator>=(const left_term& left, const right_term& right) {
+    return compare<ordering::less_equal>(right, left);
 }
 
 // One step of a search variable: widen, add the double 0.001, store. The store drifts from the
@@ -145,15 +308,12 @@ template <typename pass_function> int growing_step_search(single& searched, pass
     return passes;
 }
 
-// printf-style formatting appended to a result line (doubles only: the stores are widened for
-// the formatter, as the text conversion always did).
+// printf-style formatting appended to a result line (doubles only: stores are widened for the
+// formatter, as the text conversion always did).
 void append_formatted(std::string& line, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
-// The value a single-precision store holds, widened for the formatter.
-inline double printed(single s) {
-    return s.value;
-}
-inline double printed(wide w) {
-    return w.value;
+// A value as the formatter receives it: a store widened, or a chain's unrounded value.
+template <chain_term term> double printed(const term& value) {
+    return evaluate(value);
 }

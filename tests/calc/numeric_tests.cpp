@@ -95,16 +95,16 @@ struct operation_case {
     std::optional<fault_kind> fault;
 };
 
-wide apply(char operation, wide a, wide b) {
+double apply(char operation, wide a, wide b) {
     switch (operation) {
     case '+':
-        return a + b;
+        return evaluate(a + b);
     case '-':
-        return a - b;
+        return evaluate(a - b);
     case '*':
-        return a * b;
+        return evaluate(a * b);
     default:
-        return a / b;
+        return evaluate(a / b);
     }
 }
 
@@ -138,6 +138,56 @@ TEST(Operations, RaiseTheFaultsOfIeeeArithmeticAndNothingElse) {
             EXPECT_EQ(fault->kind, *c.fault);
         }
     }
+}
+
+struct chain_case {
+    const char* name;
+    double (*evaluate_chain)();
+    std::optional<fault_kind> fault;
+};
+
+TEST(Chains, FindTheFaultAlsoWhereItsInfinityVanishesLaterInTheChain) {
+    const chain_case cases[] = {
+        // The overflowed product is a divisor: the quotient alone would be a quiet 0.
+        {"overflow in a divisor", [] { return evaluate(wide{1.0} / (wide{largest} * wide{2.0})); },
+         fault_kind::overflow},
+        {"overflow divided by an infinite leaf",
+         [] { return evaluate(wide{largest} * wide{2.0} / wide{infinity}); }, fault_kind::overflow},
+        {"zero over zero in a divisor",
+         [] { return evaluate(wide{1.0} / (wide{0.0} / wide{0.0} + wide{1.0})); },
+         fault_kind::domain},
+        {"division by zero then times zero",
+         [] { return evaluate(wide{1.0} / wide{0.0} * wide{0.0}); }, fault_kind::divide_by_zero},
+        // Infinite leaves raise nothing, wherever they stand.
+        {"an infinite leaf divides", [] { return evaluate(wide{1.0} / wide{infinity}); },
+         std::nullopt},
+        {"an infinite leaf in a divisor",
+         [] { return evaluate(wide{1.0} / (wide{infinity} + wide{1.0})); }, std::nullopt},
+        {"an infinite leaf times two", [] { return evaluate(wide{infinity} * 2); }, std::nullopt},
+    };
+    for (const chain_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto fault = fault_of(c.evaluate_chain);
+        ASSERT_EQ(fault.has_value(), c.fault.has_value());
+        if (fault) {
+            EXPECT_EQ(fault->kind, *c.fault);
+        }
+    }
+    EXPECT_EQ(evaluate(wide{1.0} / (wide{-infinity} + wide{1.0})), 0.0);
+    EXPECT_TRUE(std::signbit(evaluate(wide{1.0} / (wide{-infinity} + wide{1.0}))));
+}
+
+TEST(Chains, BeforeAComparisonReportTheirOwnFaultFirst) {
+    const auto overflow = fault_of([] { (void)(wide{largest} * wide{2.0} < wide{1.0}); });
+    ASSERT_TRUE(overflow);
+    EXPECT_EQ(overflow->kind, fault_kind::overflow);
+    // The left side is evaluated first.
+    const auto left_first =
+        fault_of([] { (void)(wide{1.0} / wide{0.0} < wide{largest} * wide{2.0}); });
+    ASSERT_TRUE(left_first);
+    EXPECT_EQ(left_first->kind, fault_kind::divide_by_zero);
+    // An infinity compares like any number.
+    EXPECT_TRUE(wide{largest} * wide{1.0} < wide{infinity} * wide{1.0});
 }
 
 TEST(Store, OverflowsOnlyForAFiniteValueBeyondTheSingleRange) {
@@ -183,30 +233,35 @@ TEST(Comparisons, WithANanOperandAreDomainFaults) {
         }
     }
     EXPECT_TRUE(wide{-infinity} < one);
+    EXPECT_TRUE(single{-1.0f} < 0);
     EXPECT_TRUE(wide{2.0} >= wide{2.0});
     EXPECT_FALSE(wide{2.0} > wide{2.0});
 }
 
 TEST(SquareRoot, OfANegativeNumberReportsAndTheFollowingComparisonFaults) {
-    const wide root = square_root(wide{-1.0});
+    const single root = square_root(wide{-1.0});
     EXPECT_TRUE(std::isnan(root.value));
     const auto fault = fault_of([&] { (void)(root >= wide{1.0}); });
     ASSERT_TRUE(fault);
     EXPECT_EQ(fault->kind, fault_kind::domain);
     EXPECT_EQ(fault->math_error_lines, "sqrt: DOMAIN error\n");
     // The report went out with that fault; the next one starts clean.
-    const auto next = fault_of([] { (void)(wide{1.0} / wide{0.0}); });
+    const auto next = fault_of([] { (void)evaluate(wide{1.0} / wide{0.0}); });
     ASSERT_TRUE(next);
     EXPECT_EQ(next->math_error_lines, "");
+    // Compared at once, the root is reported once.
+    const auto direct = fault_of([] { (void)(square_root(wide{-2.0}) + wide{1.0} < wide{1.0}); });
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(direct->math_error_lines, "sqrt: DOMAIN error\n");
 }
 
 TEST(SquareRoot, OfMinusZeroAndNanIsQuiet) {
-    EXPECT_EQ(std::signbit(square_root(wide{-0.0}).value), true);
-    EXPECT_TRUE(std::isnan(square_root(wide{nan_value}).value));
+    EXPECT_TRUE(std::signbit(evaluate(square_root(wide{-0.0}))));
+    EXPECT_TRUE(std::isnan(evaluate(square_root(wide{nan_value}))));
     const auto fault = fault_of([] { (void)(square_root(wide{nan_value}) < wide{1.0}); });
     ASSERT_TRUE(fault);
     EXPECT_EQ(fault->math_error_lines, "");
-    EXPECT_EQ(square_root(wide{2.25}).value, 1.5);
+    EXPECT_EQ(evaluate(square_root(wide{2.25})), 1.5);
 }
 
 TEST(AppendFormatted, AppendsToWhatIsThere) {
