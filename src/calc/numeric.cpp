@@ -59,18 +59,22 @@ wide_float square_root_of_negative() {
 }
 
 void append_formatted(std::string& line, const char* format, ...) {
+    // Room for any ordinary field; a value near the single range prints 40 digits and more, and
+    // then the text is formatted again at its full length.
+    char text[256];
     std::va_list arguments;
     va_start(arguments, format);
-    std::va_list measuring;
-    va_copy(measuring, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, measuring);
-    va_end(measuring);
-    if (length > 0) {
+    std::va_list again;
+    va_copy(again, arguments);
+    const int length = std::vsnprintf(text, sizeof text, format, arguments);
+    if (length >= static_cast<int>(sizeof text)) {
         const std::size_t start = line.size();
         line.resize(start + static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(line.data() + start, static_cast<std::size_t>(length) + 1, format,
-                       arguments);
+        std::vsnprintf(line.data() + start, static_cast<std::size_t>(length) + 1, format, again);
         line.resize(start + static_cast<std::size_t>(length));
+    } else if (length > 0) {
+        line.append(text, static_cast<std::size_t>(length));
     }
+    va_end(again);
     va_end(arguments);
 }

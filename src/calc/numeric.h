@@ -67,9 +67,9 @@ concept leaf_term =
     std::same_as<term, single> || std::same_as<term, wide> || std::same_as<term, int>;
 template <typename term>
 concept chain_term = leaf_term<term> || is_chain_node<term>::value;
-template <typename left_term, typename right_term>
-concept chain_operands = chain_term<left_term> && chain_term<right_term> &&
-    !(std::same_as<left_term, int> && std::same_as<right_term, int>);
+template <typename right_term, typename left_term>
+concept chain_partner =
+    chain_term<right_term> && !(std::same_as<left_term, int> && std::same_as<right_term, int>);
 // What a named quantity can be assigned from besides another one.
 template <typename term>
 concept storable_term = std::same_as<term, wide> || is_chain_node<term>::value;
@@ -184,49 +184,53 @@ wide_float checked_value(const square_root_node<argument_term>& node) {
     return std::sqrt(x);
 }
 
+// The slow halves, kept out of the passes' way.
+template <chain_term term> [[gnu::noinline, gnu::cold]] wide_float evaluate_checked(term chain) {
+    return checked_value(chain);
+}
+
+template <storable_term term> [[gnu::noinline, gnu::cold]] float store_checked(term chain) {
+    const wide_float stored = checked_value(chain);
+    const float rounded = static_cast<float>(stored);
+    if (not_finite(rounded))
+        check_non_finite_store(stored);
+    return rounded;
+}
+
 // The value at the end of a chain: where it is stored, compared or printed.
 template <chain_term term> wide_float evaluate(const term& chain) {
     const wide_float value = plain_value(chain);
     if constexpr (is_chain_node<term>::value) {
         if (not_finite(value)) [[unlikely]]
-            return checked_value(chain);
+            return evaluate_checked(chain);
     }
     return value;
 }
 
 template <storable_term term>
 single::single(const term& chain) : value(static_cast<float>(plain_value(chain))) {
-    if (not_finite(value)) [[unlikely]] {
-        const wide_float stored = checked_value(chain);
-        value = static_cast<float>(stored);
-        if (not_finite(value))
-            check_non_finite_store(stored);
-    }
+    if (not_finite(value)) [[unlikely]]
+        value = store_checked(chain);
 }
 
-template <typename left_term, typename right_term>
-requires chain_operands<left_term, right_term> chain_node<operation::add, left_term, right_term>
-operator+(left_term left, right_term right) {
+// The operators build the chain; `partner` keeps int op int the integer operation it is.
+template <chain_term left_term, chain_partner<left_term> right_term>
+chain_node<operation::add, left_term, right_term> operator+(left_term left, right_term right) {
     return {left, right};
 }
 
-template <typename left_term, typename right_term>
-requires chain_operands<left_term, right_term>
-    chain_node<operation::subtract, left_term, right_term>
-operator-(left_term left, right_term right) {
+template <chain_term left_term, chain_partner<left_term> right_term>
+chain_node<operation::subtract, left_term, right_term> operator-(left_term left, right_term right) {
     return {left, right};
 }
 
-template <typename left_term, typename right_term>
-requires chain_operands<left_term, right_term>
-    chain_node<operation::multiply, left_term, right_term>
-operator*(left_term left, right_term right) {
+template <chain_term left_term, chain_partner<left_term> right_term>
+chain_node<operation::multiply, left_term, right_term> operator*(left_term left, right_term right) {
     return {left, right};
 }
 
-template <typename left_term, typename right_term>
-requires chain_operands<left_term, right_term> chain_node<operation::divide, left_term, right_term>
-operator/(left_term left, right_term right) {
+template <chain_term left_term, chain_partner<left_term> right_term>
+chain_node<operation::divide, left_term, right_term> operator/(left_term left, right_term right) {
     return {left, right};
 }
 
@@ -244,42 +248,45 @@ template <ordering order> bool ordered(wide_float a, wide_float b) {
         return a <= b;
 }
 
-// A comparison with a NaN is never decided: it is a domain fault. Both sides are evaluated again
-// first when one is not finite, so a fault inside them comes out before the comparison's own.
-template <ordering order, typename left_term, typename right_term>
-bool compare(const left_term& left, const right_term& right) {
-    const wide_float a = plain_value(left);
-    const wide_float b = plain_value(right);
-    if (not_finite(a) || not_finite(b)) [[unlikely]] {
-        const wide_float checked_a = checked_value(left);
-        const wide_float checked_b = checked_value(right);
-        if (std::isunordered(checked_a, checked_b))
-            throw_unordered_comparison();
-        return ordered<order>(checked_a, checked_b);
-    }
+template <ordering order, chain_term left_term, chain_term right_term>
+[[gnu::noinline, gnu::cold]] bool compare_checked(left_term left, right_term right) {
+    const wide_float a = checked_value(left);
+    const wide_float b = checked_value(right);
+    if (std::isunordered(a, b))
+        throw_unordered_comparison();
     return ordered<order>(a, b);
 }
 
-template <typename left_term, typename right_term>
-requires chain_operands<left_term, right_term>
+// A comparison with a NaN is never decided: it is a domain fault. A side that is a chain and ends
+// non-finite is evaluated again first, so a fault inside it comes out before the comparison's
+// own; a leaf can only be a NaN, which the comparison itself shows.
+template <ordering order, chain_term left_term, chain_term right_term>
+bool compare(const left_term& left, const right_term& right) {
+    const wide_float a = plain_value(left);
+    const wide_float b = plain_value(right);
+    const bool left_suspect = is_chain_node<left_term>::value && not_finite(a);
+    const bool right_suspect = is_chain_node<right_term>::value && not_finite(b);
+    if (left_suspect || right_suspect || std::isunordered(a, b)) [[unlikely]]
+        return compare_checked<order>(left, right);
+    return ordered<order>(a, b);
+}
+
+template <chain_term left_term, chain_partner<left_term> right_term>
 bool operator<(const left_term& left, const right_term& right) {
     return compare<ordering::less>(left, right);
 }
 
-template <typename left_term, typename right_term>
-requires chain_operands<left_term, right_term>
+template <chain_term left_term, chain_partner<left_term> right_term>
 bool operator>(const left_term& left, const right_term& right) {
     return compare<ordering::less>(right, left);
 }
 
-template <typename left_term, typename right_term>
-requires chain_operands<left_term, right_term>
+template <chain_term left_term, chain_partner<left_term> right_term>
 bool operator<=(const left_term& left, const right_term& right) {
     return compare<ordering::less_equal>(left, right);
 }
 
-template <typename left_term, typename right_term>
-requires chain_operands<left_term, right_term>
+template <chain_term left_term, chain_partner<left_term> right_term>
 bool operator>=(const left_term& left, const right_term& right) {
     return compare<ordering::less_equal>(right, left);
 }

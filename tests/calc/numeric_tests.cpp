@@ -268,6 +268,14 @@ TEST(AppendFormatted, AppendsToWhatIsThere) {
     std::string line = "ab";
     append_formatted(line, "%.1fp", 1e30);
     EXPECT_EQ(line, "ab1000000000000000019884624838656.0p");
+    // Longer than any ordinary line: seven values near the single range.
+    const double large = 3.4e38;
+    std::string long_line = "ab";
+    append_formatted(long_line, "%.1f %.1f %.1f %.1f %.1f %.1f %.1f", large, large, large, large,
+                     large, large, large);
+    const std::string field = "339999999999999996123846586046231871488.0";
+    EXPECT_EQ(long_line, "ab" + field + " " + field + " " + field + " " + field + " " + field +
+                             " " + field + " " + field);
 }
 
 } // namespace
