@@ -9,8 +9,10 @@
 
 namespace {
 
-// What the last typed line still holds after the numbers taken from it.
-std::string input_rest;
+// The last typed line, and how much of it the numbers read so far have taken. An index rather
+// than erasing from the front keeps a long line of numbers linear.
+std::string input_line;
+std::size_t input_taken = 0;
 // End of input is final: once seen, no read waits again.
 bool input_ended = false;
 // Fault lines waiting for the terminal to leave its alternate screen.
@@ -38,6 +40,11 @@ void echo_line_end() {
     cells_line_feed();
 }
 
+void forget_input_line() {
+    input_line.clear();
+    input_taken = 0;
+}
+
 } // namespace
 
 void console_write(std::string_view text) {
@@ -59,30 +66,32 @@ void console_write_line(std::string_view text) {
 
 int console_read_number(float& value) {
     while (!input_ended) {
-        if (only_white_space(input_rest)) {
-            if (!display_read_line(input_rest)) {
-                input_rest.clear();
+        const std::string_view rest = std::string_view(input_line).substr(input_taken);
+        if (only_white_space(rest)) {
+            forget_input_line();
+            if (!display_read_line(input_line)) {
+                forget_input_line();
                 input_ended = true;
                 break;
             }
             echo_line_end();
             continue;
         }
-        number_scan scan = scan_number(input_rest);
+        number_scan scan = scan_number(rest);
         if (scan.found) {
             value = scan.value;
-            input_rest.erase(0, scan.consumed);
+            input_taken += scan.consumed;
             return 1;
         }
         // A reply that is no number is dropped whole; the read goes on with the next line.
-        input_rest.clear();
+        forget_input_line();
     }
     return -1;
 }
 
 // The key wait reads a fresh key: what the last line still held is not a key press.
 int console_wait_key() {
-    input_rest.clear();
+    forget_input_line();
     if (input_ended) {
         return -1;
     }
@@ -109,7 +118,7 @@ void console_reset() {
 }
 
 void console_reset_input() {
-    input_rest.clear();
+    forget_input_line();
     input_ended = false;
 }
 
