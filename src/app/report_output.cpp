@@ -191,12 +191,14 @@ std::string report_text(const design_report& report,
     text += "Check: Zin seen at the R1 terminal with R2 at the other, Gamma = (Zin - R1) / (Zin + "
             "R1)\n";
     for (const network_report& network : report.networks) {
-        text += "\n" + network_text(network, report);
+        text += '\n';
+        text += network_text(network, report);
     }
     if (!netlist_paths.empty()) {
         text += "\nSPICE netlists:";
         for (const std::string& path : netlist_paths) {
-            text += " " + path;
+            text += ' ';
+            text += path;
         }
         text += "\n";
     }
