@@ -1,0 +1,141 @@
+# Shared by the window tests: a private X server (Xvfb), the program in a tmux pane so that its
+# standard input is a terminal (keys then come from the window), and ways to find, type into,
+# capture and close its window. Source it with the program's path as $1.
+set -u
+vellaro=$(realpath "$1")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+for tool in Xvfb xdotool import convert compare tmux /usr/bin/python3; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
+done
+/usr/bin/python3 -c 'import Xlib' 2>/dev/null || { echo "python3-xlib is not installed"; exit 77; }
+
+work=$(mktemp -d)
+socket="vellaro_window_$$"
+xvfb_pid=""
+tmux_() { tmux -L "$socket" "$@"; }
+cleanup() {
+    tmux_ kill-server 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+finish() {
+    [ "$failures" -eq 0 ] && echo "all window checks passed"
+    [ "$failures" -eq 0 ]
+    exit $?
+}
+
+# start_xvfb: a 1280 x 1024 screen on the first free display number; exports DISPLAY.
+start_xvfb() {
+    local number
+    for number in $(seq 90 140); do
+        [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
+        Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        for _ in $(seq 50); do
+            if DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1; then
+                export DISPLAY=":$number"
+                unset WAYLAND_DISPLAY
+                return 0
+            fi
+            kill -0 "$xvfb_pid" 2>/dev/null || break # lost the race for that number
+            sleep 0.1
+        done
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+        xvfb_pid=""
+    done
+    echo "no X server could be started"
+    exit 77
+}
+
+# start_program NAME ARGS...: the program in a fresh tmux pane; writes NAME.status at its end and
+# its standard error to NAME.err.
+start_program() {
+    local name=$1
+    shift
+    {
+        printf 'cd %q || exit\n' "$work"
+        printf '%q' "$vellaro"
+        printf ' %q' "$@"
+        printf ' 2>%q\n' "$name.err"
+        printf 'echo $? > %q.tmp && mv %q.tmp %q\n' "$name.status" "$name.status" "$name.status"
+        printf 'sleep 600\n' # keeps the pane for a look while the test runs
+    } >"$work/$name.run"
+    tmux_ kill-server 2>/dev/null
+    tmux_ -f /dev/null new-session -d -s session -x 100 -y 40 "bash $work/$name.run"
+}
+
+# find_window: the program's window id on stdout (at most 10 s).
+find_window() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --name '^VELLARO \(v3\.0\)$' 2>/dev/null | head -n 1)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "no window titled 'VELLARO (v3.0)' appeared"
+    return 1
+}
+
+# focus WINDOW: keyboard focus to it (there is no window manager to do it).
+focus() { xdotool windowfocus --sync "$1"; }
+
+type_text() { xdotool type --delay 30 "$1"; }
+press() { xdotool key --delay 30 "$@"; }
+
+# capture WINDOW FILE: what the window shows.
+capture() { import -window "$1" "$2"; }
+
+# region_has_colour FILE WxH+X+Y RRGGBB: whether that colour occurs in the region.
+region_has_colour() {
+    convert "$1" -crop "$2" +repage -format %c histogram:info:- | grep -qi "#$3"
+}
+
+# wait_for_colour WINDOW WxH+X+Y RRGGBB: until the window shows that colour there (at most 10 s).
+wait_for_colour() {
+    for _ in $(seq 50); do
+        capture "$1" "$work/poll.png" 2>/dev/null && region_has_colour "$work/poll.png" "$2" "$3" &&
+            return 0
+        sleep 0.2
+    done
+    fail "the window never showed #$3 in $2"
+    return 1
+}
+
+# wait_status NAME: the program's exit status on stdout (at most 10 s).
+wait_status() {
+    for _ in $(seq 100); do
+        if [ -s "$work/$1.status" ]; then
+            cat "$work/$1.status"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "$1: the program did not end"
+    echo none
+    return 1
+}
+
+# window_gone: whether no window of the program is left (at most 5 s).
+window_gone() {
+    for _ in $(seq 50); do
+        xdotool search --name '^VELLARO' >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# press_close_button WINDOW: what a window manager sends when its close button is clicked.
+press_close_button() { /usr/bin/python3 "$here/window_close_request.py" "$1"; }
+
+# pixels_differing A B: how many pixels differ between two pictures of one size.
+pixels_differing() { compare -metric AE "$1" "$2" null: 2>&1; }
