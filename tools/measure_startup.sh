@@ -50,10 +50,11 @@ screen = display.Display()
 root = screen.screen().root
 
 
+# The mapped window with the program's title (a renderer may replace the first window it made).
 def program_window():
     for child in root.query_tree().children:
         try:
-            if child.get_wm_name() == title:
+            if child.get_wm_name() == title and child.get_attributes().map_state == X.IsViewable:
                 return child
         except error.XError:
             pass
@@ -85,9 +86,8 @@ def window_run():
     start = time.monotonic()
     process = subprocess.Popen([vellaro, "--display=window"], stdin=subprocess.PIPE,
                                stdout=subprocess.DEVNULL, env=environment)
-    window = None
     while True:
-        window = window or program_window()
+        window = program_window()
         if window is not None and prompt_shown(window):
             break
         if process.poll() is not None or time.monotonic() - start > 20:

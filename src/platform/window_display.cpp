@@ -93,10 +93,12 @@ void release_window() {
 }
 
 bool create_renderer() {
-    renderer = SDL_CreateRenderer(window, -1, 0);
+    // One 640 x 480 picture, presented only when it changed: the software renderer does that in
+    // a millisecond, and it spares the GPU driver's start-up (a fifth of a second) and its memory
+    // (some 90 MiB). SDL_RENDER_DRIVER in the environment still picks another.
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) {
-        // No usable GPU driver (a bare X server, a remote display): the software one always works.
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        renderer = SDL_CreateRenderer(window, -1, 0);
     }
     if (renderer == nullptr) {
         return false;
@@ -292,6 +294,17 @@ std::string take_text_of_key() {
     return {};
 }
 
+// Polled, not SDL_WaitEvent: on X11 that wait wakes itself with a message sent over a second
+// connection, and when the window is destroyed before the server delivers it (a close or a
+// break right after a key), Xlib's default error handler ends the whole program with status 1.
+// A poll every 20 ms is no load and no delay a typist notices.
+void wait_for_event(SDL_Event& event) {
+    constexpr Uint32 poll_interval_ms = 20;
+    while (SDL_PollEvent(&event) == 0) {
+        SDL_Delay(poll_interval_ms);
+    }
+}
+
 } // namespace
 
 bool window_open() {
@@ -304,19 +317,24 @@ bool window_open() {
     // Ctrl-C in the terminal keeps its ordinary meaning; SDL would turn it into a close request.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // The window's own framebuffer (shared memory on X11), not a GPU texture standing in for it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         SDL_Quit();
         return false;
     }
     const int factor = whole_scale_factor();
     window = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              screen_width * factor, screen_height * factor, SDL_WINDOW_RESIZABLE);
+                              screen_width * factor, screen_height * factor,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     texture_pixels.assign(static_cast<std::size_t>(screen_width) * screen_height, 0);
     if (window == nullptr || !create_renderer()) {
         release_window();
         return false;
     }
     SDL_SetWindowMinimumSize(window, screen_width, screen_height);
+    // Shown only now: a renderer may have to re-create the window, which must not flash on screen.
+    SDL_ShowWindow(window);
     SDL_StartTextInput();
     picture_uploaded = false;
     cursor_wanted = false;
@@ -358,9 +376,8 @@ bool window_read_line(std::string& line) {
     for (;;) {
         window_present();
         SDL_Event event{};
-        if (SDL_WaitEvent(&event) == 0) {
-            close_requested = true;
-        } else if (event.type == SDL_WINDOWEVENT) {
+        wait_for_event(event);
+        if (event.type == SDL_WINDOWEVENT) {
             handle_window_event(event.window);
         } else if (event.type == SDL_QUIT) {
             close_requested = true;
@@ -396,7 +413,8 @@ int window_wait_key() {
     for (;;) {
         window_present();
         SDL_Event event{};
-        if (SDL_WaitEvent(&event) == 0 || is_close_event(event)) {
+        wait_for_event(event);
+        if (is_close_event(event)) {
             // At the last wait the close button is the key that ends the run.
             close_requested = true;
             return extended_key_code;

@@ -24,11 +24,11 @@ wait_for_colour "$id" 272x32+0+192 "$green" || finish # "Frequency(MHz) ? " on r
 type_text 15
 press BackSpace
 sleep 0.3
-capture "$id" "$work/corrected.png"
-region_has_colour "$work/corrected.png" "$(cell 7 18)" "$green" || fail "the 1 is not shown at 7,18"
+capture "$id" "$work/corrected.ppm"
+region_has_colour "$work/corrected.ppm" "$(cell 7 18)" "$green" || fail "the 1 is not shown at 7,18"
 # The erased 5 leaves its cell empty but for the underline cursor in its two bottom scan lines.
-region_has_colour "$work/corrected.png" 16x28+288+192 "$green" && fail "Backspace left the 5 at 7,19"
-region_has_colour "$work/corrected.png" 16x4+288+220 "$cursor_grey" ||
+region_has_colour "$work/corrected.ppm" 16x28+288+192 "$green" && fail "Backspace left the 5 at 7,19"
+region_has_colour "$work/corrected.ppm" 16x4+288+220 "$cursor_grey" ||
     fail "no text cursor under cell 7,19"
 
 type_text 4
@@ -40,14 +40,16 @@ press Return
 type_text 5
 press Return
 wait_for_colour "$id" 336x32+0+896 AA5500 || finish # "Press any key to exit" on row 29
-capture "$id" "$work/final.png"
+capture "$id" "$work/final.ppm"
 
 # Resized to a shape that holds only one whole factor: the screen centred on black.
+convert "$work/final.ppm" -filter point -resize 50% "$work/final_x1.png"
+convert -size 1000x900 xc:black "$work/final_x1.png" -geometry +180+210 -composite \
+    "$work/letterboxed.png"
 xdotool windowsize "$id" 1000 900
 for _ in $(seq 50); do
-    capture "$id" "$work/resized.png"
-    [ "$(identify -format %wx%h "$work/resized.png")" = 1000x900 ] &&
-        [ "$(pixels_differing "$work/resized.png" "$work/final.png" 2>/dev/null)" != 0 ] && break
+    capture "$id" "$work/resized.ppm"
+    [ "$(pixels_differing "$work/resized.ppm" "$work/letterboxed.png")" = 0 ] && break
     sleep 0.1
 done
 
@@ -58,11 +60,9 @@ window_gone || fail "the window is still open after the key press"
 
 if [ -s "$work/window.png" ]; then
     convert "$work/window.png" -filter point -resize 200% "$work/window_x2.png"
-    differing=$(pixels_differing "$work/final.png" "$work/window_x2.png")
+    differing=$(pixels_differing "$work/final.ppm" "$work/window_x2.png")
     [ "$differing" = 0 ] || fail "window and screenshot (x2) differ in $differing pixels"
-    convert -size 1000x900 xc:black "$work/window.png" -geometry +180+210 -composite \
-        "$work/letterboxed.png"
-    differing=$(pixels_differing "$work/resized.png" "$work/letterboxed.png")
+    differing=$(pixels_differing "$work/resized.ppm" "$work/letterboxed.png")
     [ "$differing" = 0 ] || fail "resized window differs from the letterboxed screen in $differing pixels"
 
     # Typed with a correction, the screen is the one that the same values give through a pipe.

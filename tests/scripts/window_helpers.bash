@@ -4,7 +4,7 @@
 set -u
 vellaro=$(realpath "$1")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-for tool in Xvfb xdotool import convert compare tmux /usr/bin/python3; do
+for tool in Xvfb xdotool convert compare identify tmux /usr/bin/python3; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
 done
 /usr/bin/python3 -c 'import Xlib' 2>/dev/null || { echo "python3-xlib is not installed"; exit 77; }
@@ -16,7 +16,11 @@ tmux_() { tmux -L "$socket" "$@"; }
 cleanup() {
     tmux_ kill-server 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
+    if [ -n "${VELLARO_KEEP_WORK:-}" ]; then
+        echo "kept: $work" >&2
+    else
+        rm -rf "$work"
+    fi
 }
 trap cleanup EXIT
 failures=0
@@ -35,7 +39,9 @@ start_xvfb() {
     local number
     for number in $(seq 90 140); do
         [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
-        Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        # No autorepeat: on a busy machine a key held between xdotool's press and release would
+        # repeat, and a stray Return ends the final wait.
+        Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -ardelay 60000 >"$work/xvfb.log" 2>&1 &
         xvfb_pid=$!
         for _ in $(seq 50); do
             if DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1; then
@@ -67,17 +73,20 @@ start_program() {
         printf 'echo $? > %q.tmp && mv %q.tmp %q\n' "$name.status" "$name.status" "$name.status"
         printf 'sleep 600\n' # keeps the pane for a look while the test runs
     } >"$work/$name.run"
-    tmux_ kill-server 2>/dev/null
-    tmux_ -f /dev/null new-session -d -s session -x 100 -y 40 "bash $work/$name.run"
+    tmux_ -f /dev/null new-session -d -s "$name" -x 100 -y 40 "bash $work/$name.run"
 }
 
-# find_window: the program's window id on stdout (at most 10 s).
+# find_window: the program's window id on stdout (at most 10 s). Only one program runs at a time.
 find_window() {
-    local id
+    local ids
     for _ in $(seq 100); do
-        id=$(xdotool search --name '^VELLARO \(v3\.0\)$' 2>/dev/null | head -n 1)
-        if [ -n "$id" ]; then
-            echo "$id"
+        ids=$(xdotool search --onlyvisible --name '^VELLARO \(v3\.0\)$' 2>/dev/null)
+        if [ "$(wc -w <<<"$ids")" -gt 1 ]; then
+            fail "more than one window titled 'VELLARO (v3.0)': $ids"
+            return 1
+        fi
+        if [ -n "$ids" ]; then
+            echo "$ids"
             return 0
         fi
         sleep 0.1
@@ -86,14 +95,21 @@ find_window() {
     return 1
 }
 
+# stop_program NAME: ends what is left of a run (its pane), so that a failed case leaves no window.
+stop_program() {
+    tmux_ kill-session -t "$1" 2>/dev/null
+    window_gone || fail "$1: the window outlived its pane"
+}
+
 # focus WINDOW: keyboard focus to it (there is no window manager to do it).
-focus() { xdotool windowfocus --sync "$1"; }
+focus() { timeout 10 xdotool windowfocus --sync "$1"; }
 
-type_text() { xdotool type --delay 30 "$1"; }
-press() { xdotool key --delay 30 "$@"; }
+type_text() { timeout 10 xdotool type --delay 30 "$1"; }
+press() { timeout 10 xdotool key --delay 30 "$@"; }
 
-# capture WINDOW FILE: what the window shows.
-capture() { import -window "$1" "$2"; }
+# capture WINDOW FILE.ppm: what the window shows (ImageMagick's import can wait forever for an
+# event from a window that is busy closing).
+capture() { timeout 10 /usr/bin/python3 "$here/window_capture.py" "$1" "$2"; }
 
 # region_has_colour FILE WxH+X+Y RRGGBB: whether that colour occurs in the region.
 region_has_colour() {
@@ -103,7 +119,7 @@ region_has_colour() {
 # wait_for_colour WINDOW WxH+X+Y RRGGBB: until the window shows that colour there (at most 10 s).
 wait_for_colour() {
     for _ in $(seq 50); do
-        capture "$1" "$work/poll.png" 2>/dev/null && region_has_colour "$work/poll.png" "$2" "$3" &&
+        capture "$1" "$work/poll.ppm" 2>/dev/null && region_has_colour "$work/poll.ppm" "$2" "$3" &&
             return 0
         sleep 0.2
     done
@@ -128,7 +144,7 @@ wait_status() {
 # window_gone: whether no window of the program is left (at most 5 s).
 window_gone() {
     for _ in $(seq 50); do
-        xdotool search --name '^VELLARO' >/dev/null 2>&1 || return 0
+        xdotool search --onlyvisible --name '^VELLARO' >/dev/null 2>&1 || return 0
         sleep 0.1
     done
     return 1
