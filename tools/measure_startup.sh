@@ -15,22 +15,17 @@ runs=${2:-20}
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed (apt-get install xvfb)"; exit 1; }
 /usr/bin/python3 -c 'import Xlib' || { echo "python3-xlib is not installed"; exit 1; }
 
+work=$(mktemp -d)
 xvfb_pid=""
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null' EXIT
-for number in $(seq 90 140); do
-    [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
-    Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do
-        [ -e "/tmp/.X11-unix/X$number" ] && break
-        sleep 0.1
-    done
-    if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$number" ]; then
-        break
-    fi
-    xvfb_pid=""
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display_number" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display_number" ] && break
+    sleep 0.1
 done
-[ -n "$xvfb_pid" ] || { echo "no X server could be started"; exit 1; }
+[ -s "$work/display_number" ] || { echo "no X server could be started"; exit 1; }
+number=$(head -n 1 "$work/display_number")
 
 DISPLAY=":$number" /usr/bin/python3 - "$vellaro" "$runs" <<'PYTHON'
 import os

@@ -14,7 +14,7 @@ green=00AA00
 cursor_grey=AAAAAA
 
 start_program dialogue --display=window --screenshot=window.png
-id=$(find_window) || finish
+id=$(find_window dialogue) || finish
 eval "$(xdotool getwindowgeometry --shell "$id")"
 # 1280 x 1024 holds the 640 x 480 screen twice over, not three times.
 [ "$WIDTH x $HEIGHT" = "1280 x 960" ] || fail "window is $WIDTH x $HEIGHT, expected 1280 x 960"

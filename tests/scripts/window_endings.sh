@@ -8,7 +8,7 @@ start_xvfb
 at_prompt() {
     start_program "$1" --display=window
     local id
-    id=$(find_window) || return 1
+    id=$(find_window "$1") || return 1
     focus "$id"
     wait_for_colour "$id" 272x32+0+192 00AA00 || return 1 # "Frequency(MHz) ? " on row 7
     type_text 14

@@ -9,6 +9,9 @@ for tool in Xvfb xdotool convert compare identify tmux /usr/bin/python3; do
 done
 /usr/bin/python3 -c 'import Xlib' 2>/dev/null || { echo "python3-xlib is not installed"; exit 77; }
 
+# A sanitizer build reports what the system's libraries keep until exit; only our own leaks count.
+export LSAN_OPTIONS="suppressions=$here/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 work=$(mktemp -d)
 socket="vellaro_window_$$"
 xvfb_pid=""
@@ -34,29 +37,24 @@ finish() {
     exit $?
 }
 
-# start_xvfb: a 1280 x 1024 screen on the first free display number; exports DISPLAY.
+# start_xvfb: a private 1280 x 1024 screen; the server picks a free display number itself and
+# reports it once it accepts clients (tests running side by side never share one). Exports DISPLAY.
 start_xvfb() {
-    local number
-    for number in $(seq 90 140); do
-        [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
-        # No autorepeat: on a busy machine a key held between xdotool's press and release would
-        # repeat, and a stray Return ends the final wait.
-        Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -ardelay 60000 >"$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        for _ in $(seq 50); do
-            if DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1; then
-                export DISPLAY=":$number"
-                unset WAYLAND_DISPLAY
-                return 0
-            fi
-            kill -0 "$xvfb_pid" 2>/dev/null || break # lost the race for that number
-            sleep 0.1
-        done
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-        xvfb_pid=""
+    # No autorepeat: on a busy machine a key held between xdotool's press and release would
+    # repeat, and a stray Return ends the final wait.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ardelay 60000 \
+        3>"$work/display_number" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        if [ -s "$work/display_number" ]; then
+            export DISPLAY=":$(head -n 1 "$work/display_number")"
+            unset WAYLAND_DISPLAY
+            return 0
+        fi
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
     done
-    echo "no X server could be started"
+    echo "no X server could be started: $(cat "$work/xvfb.log")"
     exit 77
 }
 
@@ -76,10 +74,10 @@ start_program() {
     tmux_ -f /dev/null new-session -d -s "$name" -x 100 -y 40 "bash $work/$name.run"
 }
 
-# find_window: the program's window id on stdout (at most 10 s). Only one program runs at a time.
+# find_window NAME: the window id of run NAME on stdout (at most 20 s). One program runs at a time.
 find_window() {
     local ids
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         ids=$(xdotool search --onlyvisible --name '^VELLARO \(v3\.0\)$' 2>/dev/null)
         if [ "$(wc -w <<<"$ids")" -gt 1 ]; then
             fail "more than one window titled 'VELLARO (v3.0)': $ids"
@@ -89,9 +87,14 @@ find_window() {
             echo "$ids"
             return 0
         fi
+        if [ -s "$work/$1.status" ]; then
+            fail "$1 ended with status $(cat "$work/$1.status") before its window appeared:" \
+                "$(cat "$work/$1.err")"
+            return 1
+        fi
         sleep 0.1
     done
-    fail "no window titled 'VELLARO (v3.0)' appeared"
+    fail "$1: no window titled 'VELLARO (v3.0)' appeared"
     return 1
 }
 
