@@ -8,12 +8,14 @@
 #include "platform/display.h"
 
 #include "platform/console.h"
+#include "platform/console_cells.h"
 #include "platform/graphics.h"
 #include "platform/png_output.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "platform/window_display.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -29,6 +31,8 @@ bool screenshot_failed = false;
 
 active_adapter active = active_adapter::closed;
 bool keys_from_window = false;
+// The text adapter on a terminal at both ends: the program edits the typed lines itself.
+bool lines_edited_here = false;
 bool stdout_enabled = true;
 
 bool memory_mode = false;
@@ -87,6 +91,114 @@ bool stdin_read_line(std::string& line) {
             line.swap(stdin_pending); // a last line without its line end
             stdin_pending.clear();
             return true;
+        }
+    }
+}
+
+// The classic limit of a typed line; the echo also stops at the end of the prompt's row, so it
+// never wraps and Backspace can always take it back (as in the window).
+constexpr std::size_t longest_typed_line = 126;
+
+std::size_t typed_line_capacity() {
+    const int room = console_columns + 1 - console_cursor_position().column;
+    return std::min(longest_typed_line, static_cast<std::size_t>(std::max(0, room)));
+}
+
+// The bytes of a key that sends an escape sequence (arrows: ESC [ A, function keys: ESC O P,
+// ESC [ 1 5 ~; Alt with a key: ESC and the key), none of which is typed text.
+enum class escape_state { none, after_escape, control_sequence, single_shift };
+
+bool skip_escape_byte(escape_state& state, unsigned char byte) {
+    switch (state) {
+    case escape_state::none:
+        if (byte == 0x1b) {
+            state = escape_state::after_escape;
+            return true;
+        }
+        return false;
+    case escape_state::after_escape:
+        state = byte == '['   ? escape_state::control_sequence
+                : byte == 'O' ? escape_state::single_shift
+                              : escape_state::none;
+        return true;
+    case escape_state::control_sequence:
+        if (byte < 0x20) {
+            state = escape_state::none; // a broken sequence: the control byte is a key of its own
+            return false;
+        }
+        if (byte >= 0x40 && byte <= 0x7e) {
+            state = escape_state::none; // the final byte
+        }
+        return true;
+    case escape_state::single_shift:
+        state = escape_state::none;
+        return true;
+    }
+    return false;
+}
+
+enum class typed_byte { goes_on, line_ended, input_ended };
+
+// One byte of the typed line, edited and echoed as the terminal's line discipline would do it:
+// to the terminal (collected in `echo`) and into the screen cells.
+typed_byte edit_typed_line(std::string& line, unsigned char byte, std::size_t capacity,
+                           std::string& echo) {
+    constexpr unsigned char end_of_file = 0x04; // Ctrl-D
+    constexpr unsigned char backspace = 0x08;
+    constexpr unsigned char erase = 0x7f;
+    if (byte == '\r' || byte == '\n') {
+        echo += "\r\n"; // the screen cells get the line end from the console
+        return typed_byte::line_ended;
+    }
+    if (byte == end_of_file && line.empty()) {
+        return typed_byte::input_ended;
+    }
+    if (byte == backspace || byte == erase) {
+        if (!line.empty()) {
+            line.pop_back();
+            echo += "\b \b";
+            console_echo_backspace();
+        }
+        return typed_byte::goes_on;
+    }
+    if (byte >= 0x20 && byte < 0x7f && line.size() < capacity) {
+        line += static_cast<char>(byte);
+        echo += static_cast<char>(byte);
+        console_echo(std::string_view(&line.back(), 1));
+    }
+    return typed_byte::goes_on;
+}
+
+// A line typed at the terminal, edited by the program: the terminal echoes nothing itself, so a
+// key typed ahead shows only when the read takes its line, at the prompt it answers. What
+// follows the line stays pending for the next read or the key wait.
+bool terminal_read_line(std::string& line) {
+    line.clear();
+    const std::size_t capacity = typed_line_capacity();
+    escape_state escape = escape_state::none;
+    std::string echo;
+    for (;;) {
+        for (std::size_t taken = 0; taken < stdin_pending.size(); ++taken) {
+            const auto byte = static_cast<unsigned char>(stdin_pending[taken]);
+            if (skip_escape_byte(escape, byte)) {
+                continue;
+            }
+            const typed_byte outcome = edit_typed_line(line, byte, capacity, echo);
+            if (outcome != typed_byte::goes_on) {
+                stdin_pending.erase(0, taken + 1);
+                terminal_echo(echo);
+                if (outcome == typed_byte::input_ended) {
+                    stdin_ended = true;
+                    return false;
+                }
+                return true;
+            }
+        }
+        stdin_pending.clear();
+        terminal_echo(echo); // shown before the read waits for more keys
+        echo.clear();
+        if (!fill_stdin_pending()) {
+            return !line.empty(); // the terminal hung up: what was typed is the last line
         }
     }
 }
@@ -173,6 +285,7 @@ bool display_screenshot_failed() {
 
 bool display_open() {
     keys_from_window = false;
+    lines_edited_here = false;
     stdout_enabled = true;
     if (memory_mode) {
         active = active_adapter::text;
@@ -190,6 +303,10 @@ bool display_open() {
     }
     active = active_adapter::text;
     if (terminal_is_terminal(STDOUT_FILENO)) {
+        // Line mode before the first prompt, so even a key typed during the set-up waits,
+        // unechoed, for the read of its line. With only standard input a terminal (output to a
+        // pipe or file) the terminal keeps its own line editing and echo.
+        lines_edited_here = terminal_is_terminal(STDIN_FILENO) && terminal_enter_line_mode();
         terminal_enter_alternate_screen();
     }
     return true;
@@ -220,6 +337,9 @@ bool display_read_line(std::string& line) {
     present_if_window();
     if (active == active_adapter::window && keys_from_window) {
         return window_read_line_if_built(line); // the window echoes as the keys come
+    }
+    if (active == active_adapter::text && lines_edited_here && !stdin_ended) {
+        return terminal_read_line(line);
     }
     if (!stdin_read_line(line)) {
         return false;

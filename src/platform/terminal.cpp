@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,8 +17,12 @@ constexpr char enter_alternate_screen[] = "\x1b[?1049h\x1b[2J\x1b[H";
 constexpr char leave_alternate_screen[] = "\x1b[?1049l";
 
 volatile std::sig_atomic_t alternate_screen_shown = 0;
-volatile std::sig_atomic_t raw_mode_active = 0;
-termios mode_before_raw{};
+// Set while the terminal is in a mode of ours (line mode or the key read's raw mode); shell_mode
+// is then the mode the shell gave the program, the one every way out restores.
+volatile std::sig_atomic_t mode_changed = 0;
+termios shell_mode{};
+bool line_mode_active = false;
+int echo_fd = STDOUT_FILENO;
 bool handlers_installed = false;
 
 // The rest of an escape sequence arrives within a few milliseconds of its first byte.
@@ -37,11 +42,15 @@ void write_all(int fd, const char* bytes, std::size_t count) {
     }
 }
 
-void restore_terminal() {
-    if (raw_mode_active) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &mode_before_raw);
-        raw_mode_active = 0;
+void restore_mode() {
+    if (mode_changed) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &shell_mode);
+        mode_changed = 0;
     }
+}
+
+void restore_terminal() {
+    restore_mode();
     if (alternate_screen_shown) {
         write_all(STDOUT_FILENO, leave_alternate_screen, sizeof leave_alternate_screen - 1);
         alternate_screen_shown = 0;
@@ -68,6 +77,20 @@ void install_handler(int signal_number) {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND | SA_NODEFER;
     sigaction(signal_number, &action, nullptr);
+}
+
+// Our mode is about to replace `current`: keep the shell's mode if `current` is still the
+// shell's, and mark the terminal as ours before it changes, so a signal in between restores it.
+void take_over_mode(const termios& current) {
+    if (!mode_changed) {
+        shell_mode = current;
+    }
+    mode_changed = 1;
+}
+
+bool open_for_writing(int fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
 }
 
 void discard_key_tail() {
@@ -103,6 +126,8 @@ void terminal_enter_alternate_screen() {
 }
 
 void terminal_leave_alternate_screen() {
+    line_mode_active = false;
+    restore_mode();
     if (!alternate_screen_shown) {
         return;
     }
@@ -114,20 +139,49 @@ bool terminal_in_alternate_screen() {
     return alternate_screen_shown != 0;
 }
 
+bool terminal_enter_line_mode() {
+    termios current{};
+    if (line_mode_active) {
+        return true;
+    }
+    if (tcgetattr(STDIN_FILENO, &current) != 0) {
+        return false;
+    }
+    terminal_install_signal_handlers();
+    echo_fd = open_for_writing(STDIN_FILENO) ? STDIN_FILENO : STDOUT_FILENO;
+    termios line = current;
+    // Bytes as they come and no echo; ISIG stays, so Ctrl-C at a prompt is still a break.
+    line.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    line.c_cc[VMIN] = 1;
+    line.c_cc[VTIME] = 0;
+    take_over_mode(current);
+    line_mode_active = true;
+    // TCSANOW keeps what was typed ahead; it is echoed when its line is read.
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &line) != 0) {
+        line_mode_active = false;
+        mode_changed = 0;
+    }
+    return line_mode_active;
+}
+
+void terminal_echo(std::string_view bytes) {
+    write_all(echo_fd, bytes.data(), bytes.size());
+}
+
 int terminal_read_key() {
-    termios raw{};
-    if (tcgetattr(STDIN_FILENO, &mode_before_raw) != 0) {
+    termios before_key{};
+    if (tcgetattr(STDIN_FILENO, &before_key) != 0) {
         return -1;
     }
     terminal_install_signal_handlers();
-    raw = mode_before_raw;
+    termios raw = before_key;
     // No line discipline, no echo, no signal keys, no flow control: every key is a key press.
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
     raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     // TCSANOW keeps what was typed ahead: a key pressed during the calculation ends the wait.
-    raw_mode_active = 1;
+    take_over_mode(before_key);
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
 
     unsigned char first[64];
@@ -138,7 +192,7 @@ int terminal_read_key() {
     if (count > 0) {
         discard_key_tail();
     }
-    tcsetattr(STDIN_FILENO, TCSANOW, &mode_before_raw);
-    raw_mode_active = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &before_key);
+    mode_changed = line_mode_active ? 1 : 0;
     return count > 0 ? first[0] : -1;
 }
