@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The text adapter on a real terminal (tmux): the dialogue in the alternate screen, the one-key
-# final wait, and the terminal exactly as before afterwards, also after Ctrl-C and SIGTERM.
+# The text adapter on a real terminal (tmux): the dialogue in the alternate screen, typed lines
+# edited and echoed by the program (typeahead and pastes shown at their own prompts), the one-key
+# final wait, and the terminal exactly as before afterwards, also after Ctrl-C, Ctrl-D and SIGTERM.
 set -u
 vellaro=$(realpath "$1")
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
@@ -37,12 +38,17 @@ alternate_on() { tmux_ display-message -p -t session '#{alternate_on}'; }
 
 # The program run from the pane's shell by a wrapper that outlives a Ctrl-C (an interactive shell
 # would drop the rest of its command line), recording the stty settings around the run, the
-# program's pid and status, and anything the program left unread.
+# program's pid and status, and anything the program left unread. A third argument sends the
+# program's standard output to that file instead of the terminal.
 cat >"$work/run_one.sh" <<'WRAPPER'
 name=$1
 stty -g >"$name.before"
 trap : INT
-sh -c 'echo $$ >"$0.pid"; exec "$1" --display=text' "$name" "$2"
+if [ -n "${3-}" ]; then
+    sh -c 'echo $$ >"$0.pid"; exec "$1" --display=text' "$name" "$2" >"$3"
+else
+    sh -c 'echo $$ >"$0.pid"; exec "$1" --display=text' "$name" "$2"
+fi
 echo $? >"$name.status.tmp"
 stty -g >"$name.after"
 read -r -t 0.5 -n 16 left
@@ -69,6 +75,25 @@ check_restored() {
     fi
 }
 
+# check_dialogue NAME: the screen of a complete 14, 50, 200, 5 run, each value after its prompt.
+check_dialogue() {
+    wait_for "Press any key to exit" || return 1
+    local screen
+    screen=$(tmux_ capture-pane -p -t session)
+    row() { sed -n "$1p" <<<"$screen"; }
+    [ "$(row 1)" = "        VELLARO (v3.0)" ] || fail "$1: title row: '$(row 1)'"
+    [ "$(row 7)" = "Frequency(MHz) ? 14" ] || fail "$1: frequency row: '$(row 7)'"
+    [ "$(row 9)" = "            R1 ? 50" ] || fail "$1: R1 row: '$(row 9)'"
+    [ "$(row 11)" = "            R2 ? 200" ] || fail "$1: R2 row: '$(row 11)'"
+    [ "$(row 13)" = "             Q ? 5" ] || fail "$1: Q row: '$(row 13)'"
+    [ "$(row 18)" = "         L11=0.861u     C11=346.1p     C12=199.1p     (Q=5.03)" ] ||
+        fail "$1: network 1 row: '$(row 18)'"
+    [ "$(row 24)" = "         C41=131.3p     C42=185.8p     L41=0.455u     (Q=5.00)" ] ||
+        fail "$1: network 4 row: '$(row 24)'"
+    [ "$(row 29)" = "Press any key to exit" ] || fail "$1: closing row: '$(row 29)'"
+    sleep 0.2
+}
+
 tmux_ -f /dev/null new-session -d -s session -x 80 -y 30 \
     "env -u DISPLAY -u WAYLAND_DISPLAY PS1='$ ' bash --norc --noprofile" || exit 77
 sleep 0.3
@@ -79,24 +104,59 @@ if start dialogue; then
     for value in 14 50 200 5; do
         tmux_ send-keys -t session "$value" Enter
     done
-    if wait_for "Press any key to exit"; then
-        screen=$(tmux_ capture-pane -p -t session)
-        row() { sed -n "$1p" <<<"$screen"; }
-        [ "$(row 1)" = "        VELLARO (v3.0)" ] || fail "title row: '$(row 1)'"
-        [ "$(row 7)" = "Frequency(MHz) ? 14" ] || fail "frequency row: '$(row 7)'"
-        [ "$(row 9)" = "            R1 ? 50" ] || fail "R1 row: '$(row 9)'"
-        [ "$(row 11)" = "            R2 ? 200" ] || fail "R2 row: '$(row 11)'"
-        [ "$(row 13)" = "             Q ? 5" ] || fail "Q row: '$(row 13)'"
-        [ "$(row 18)" = "         L11=0.861u     C11=346.1p     C12=199.1p     (Q=5.03)" ] ||
-            fail "network 1 row: '$(row 18)'"
-        [ "$(row 24)" = "         C41=131.3p     C42=185.8p     L41=0.455u     (Q=5.00)" ] ||
-            fail "network 4 row: '$(row 24)'"
-        [ "$(row 29)" = "Press any key to exit" ] || fail "closing row: '$(row 29)'"
-        sleep 0.2
+    if check_dialogue dialogue; then
         # One key, sent as several bytes: all of them belong to the key press.
         tmux_ send-keys -t session Up
         check_restored dialogue 0
     fi
+fi
+
+# All four values pasted at the first prompt: each echoes only when its own prompt reads it.
+if start paste; then
+    tmux_ set-buffer -b values $'14\n50\n200\n5\n'
+    tmux_ paste-buffer -d -b values -t session
+    check_dialogue paste && tmux_ send-keys -t session x
+    check_restored paste 0
+fi
+
+# Typed ahead before the program has drawn anything: held until the first prompt reads it.
+tmux_ send-keys -t session "cd '$work' && bash run_one.sh early '$vellaro'" Enter \
+    14 Enter 50 Enter 200 Enter 5 Enter
+check_dialogue early && tmux_ send-keys -t session x
+check_restored early 0
+
+# Line editing: Backspace takes back the last typed character and nothing of the prompt on an
+# empty line; the bytes of an arrow key are not text.
+if start editing; then
+    tmux_ send-keys -t session 1 5 BSpace 4 Up Enter
+    wait_for "R1 ?" && tmux_ send-keys -t session BSpace BSpace 5 0 Left Enter 200 Enter 5 Enter
+    check_dialogue editing && tmux_ send-keys -t session x
+    check_restored editing 0
+fi
+
+# Ctrl-D at a prompt ends the input: status 1 and the message, on the restored terminal.
+if start end_of_input; then
+    tmux_ send-keys -t session 14 Enter
+    wait_for "R1 ?" && tmux_ send-keys -t session C-d
+    check_restored end_of_input 1
+    wait_for "vellaro: input ended before all values were given"
+fi
+
+# Standard output to a file, standard input the terminal: the terminal's own line editing and
+# echo, no alternate screen, the dialogue in the file.
+tmux_ send-keys -t session "clear; cd '$work' && bash run_one.sh to_file '$vellaro' to_file.out" Enter
+if wait_file "$work/to_file.pid"; then
+    sleep 0.3
+    tmux_ send-keys -t session 1 5 BSpace 4 Enter 50 Enter 200 Enter 5 Enter
+    for _ in $(seq 100); do
+        grep -qF "Press any key to exit" "$work/to_file.out" && break
+        sleep 0.1
+    done
+    sleep 0.2
+    tmux_ send-keys -t session x
+    check_restored to_file 0
+    grep -qF "L11=0.861u     C11=346.1p     C12=199.1p     (Q=5.03)" "$work/to_file.out" ||
+        fail "to_file: the results are not in the output file"
 fi
 
 # Ctrl-C at a prompt is a break: status 130, terminal restored.
