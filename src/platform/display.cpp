@@ -197,6 +197,9 @@ bool terminal_read_line(std::string& line) {
         stdin_pending.clear();
         terminal_echo(echo); // shown before the read waits for more keys
         echo.clear();
+        if (escape == escape_state::after_escape) {
+            escape = escape_state::none; // a key's sequence comes whole: this was the Esc key
+        }
         if (!fill_stdin_pending()) {
             return !line.empty(); // the terminal hung up: what was typed is the last line
         }
