@@ -149,15 +149,20 @@ wide_float plain_value(const square_root_node<argument_term>& node) {
     return std::sqrt(plain_value(node.argument));
 }
 
-// Evaluation operation by operation, in the order written, with every fault check.
+// Evaluation operation by operation, in the order written, with every fault check. The leaves
+// are read afresh: shared with the plain evaluation, its intermediates would be kept alive
+// through every pass for a path that almost never runs.
 inline wide_float checked_value(single s) {
-    return s.value;
+    const volatile float value = s.value;
+    return value;
 }
 inline wide_float checked_value(wide w) {
-    return w.value;
+    const volatile wide_float value = w.value;
+    return value;
 }
 inline wide_float checked_value(int i) {
-    return i;
+    const volatile int value = i;
+    return value;
 }
 
 template <operation op, typename left_term, typename right_term>
@@ -184,12 +189,15 @@ wide_float checked_value(const square_root_node<argument_term>& node) {
     return std::sqrt(x);
 }
 
-// The slow halves, kept out of the passes' way.
-template <chain_term term> [[gnu::noinline, gnu::cold]] wide_float evaluate_checked(term chain) {
+// The slow halves. They are inlined into their unlikely branches (which the compiler moves out
+// of the passes' way) so that they read the leaves where they already are: called out of line
+// they would take the chain as an object, built in memory on every pass.
+template <chain_term term>
+[[gnu::always_inline]] inline wide_float evaluate_checked(const term& chain) {
     return checked_value(chain);
 }
 
-template <storable_term term> [[gnu::noinline, gnu::cold]] float store_checked(term chain) {
+template <storable_term term> [[gnu::always_inline]] inline float store_checked(const term& chain) {
     const wide_float stored = checked_value(chain);
     const float rounded = static_cast<float>(stored);
     if (not_finite(rounded))
@@ -249,12 +257,22 @@ template <ordering order> bool ordered(wide_float a, wide_float b) {
 }
 
 template <ordering order, chain_term left_term, chain_term right_term>
-[[gnu::noinline, gnu::cold]] bool compare_checked(left_term left, right_term right) {
+[[gnu::always_inline]] inline bool compare_checked(const left_term& left, const right_term& right) {
     const wide_float a = checked_value(left);
     const wide_float b = checked_value(right);
     if (std::isunordered(a, b))
         throw_unordered_comparison();
     return ordered<order>(a, b);
+}
+
+// What a comparison looks at before it decides: x - x is NaN exactly when x is not finite, so a
+// chain side that ended infinite or NaN makes the pair unordered, and so does a NaN leaf; an
+// infinite leaf compares like any number.
+template <chain_term term> wide_float comparison_probe(wide_float value) {
+    if constexpr (is_chain_node<term>::value)
+        return value - value;
+    else
+        return value;
 }
 
 // A comparison with a NaN is never decided: it is a domain fault. A side that is a chain and ends
@@ -264,11 +282,20 @@ template <ordering order, chain_term left_term, chain_term right_term>
 bool compare(const left_term& left, const right_term& right) {
     const wide_float a = plain_value(left);
     const wide_float b = plain_value(right);
-    const bool left_suspect = is_chain_node<left_term>::value && not_finite(a);
-    const bool right_suspect = is_chain_node<right_term>::value && not_finite(b);
-    if (left_suspect || right_suspect || std::isunordered(a, b)) [[unlikely]]
-        return compare_checked<order>(left, right);
-    return ordered<order>(a, b);
+    if constexpr (leaf_term<left_term> && leaf_term<right_term>) {
+        // Between two leaves a comparison that holds had no NaN in it: a loop condition is one
+        // test while it holds.
+        if (ordered<order>(a, b))
+            return true;
+        if (std::isunordered(a, b)) [[unlikely]]
+            throw_unordered_comparison();
+        return false;
+    } else {
+        if (std::isunordered(comparison_probe<left_term>(a), comparison_probe<right_term>(b)))
+            [[unlikely]]
+            return compare_checked<order>(left, right);
+        return ordered<order>(a, b);
+    }
 }
 
 template <chain_term left_term, chain_partner<left_term> right_term>
@@ -291,10 +318,16 @@ bool operator>=(const left_term& left, const right_term& right) {
     return compare<ordering::less_equal>(right, left);
 }
 
+// The store of a chain that cannot fault, for the searches' own steps: each use says why.
+template <storable_term term> void store_unchecked(single& target, const term& chain) {
+    target.value = static_cast<float>(plain_value(chain));
+}
+
 // One step of a search variable: widen, add the double 0.001, store. The store drifts from the
-// exact multiple of 0.001, and the searches' results depend on that drift.
+// exact multiple of 0.001, and the searches' results depend on that drift. A thousandth added to
+// any single rounds back to at most the largest single and makes no NaN: nothing to check.
 inline void step_q(single& q_step) {
-    q_step = q_step + step_increment;
+    store_unchecked(q_step, q_step + step_increment);
 }
 
 // The growing-step search: while q_step is below the bound, `pass` computes the pass's values
@@ -302,14 +335,18 @@ inline void step_q(single& q_step) {
 // the current q_step and q_step steps. The increment itself grows, so the search overshoots its
 // target by up to one increment on purpose: the printed Q is the one reached. Returns the number
 // of passes made.
-template <typename pass_function> int growing_step_search(single& searched, pass_function pass) {
+template <typename pass_function>
+[[gnu::flatten]] int growing_step_search(single& searched, pass_function pass) {
     int passes = 0;
     single q_step = second_stage_start;
     while (q_step < search_bound) {
         ++passes;
         if (pass())
             break;
-        searched = q_step + searched;
+        // q_step is below the bound here: a sum that moves a single by less than 100 neither
+        // overflows (half a unit in the last place of the largest single is 2^103) nor makes a
+        // NaN, so the store needs no check.
+        store_unchecked(searched, q_step + searched);
         step_q(q_step);
     }
     return passes;
