@@ -265,30 +265,38 @@ template <ordering order, chain_term left_term, chain_term right_term>
     return ordered<order>(a, b);
 }
 
+// Sums and differences of singles and integers cannot overflow in the wide format, and their
+// only fault, inf - inf, ends in a NaN: such a side, like a leaf, shows all a comparison must know
+// by being a NaN or not.
+template <typename term> inline constexpr bool shown_by_its_nan = leaf_term<term>;
+template <operation op, typename left_term, typename right_term>
+inline constexpr bool shown_by_its_nan<chain_node<op, left_term, right_term>> =
+    (op == operation::add || op == operation::subtract) &&
+    shown_by_its_nan<left_term>&& shown_by_its_nan<right_term> && !std::same_as<left_term, wide> &&
+    !std::same_as<right_term, wide>;
+
 // What a comparison looks at before it decides: x - x is NaN exactly when x is not finite, so a
-// chain side that ended infinite or NaN makes the pair unordered, and so does a NaN leaf; an
-// infinite leaf compares like any number.
+// chain side that ended infinite or NaN makes the pair unordered, and so does a NaN leaf.
 template <chain_term term> wide_float comparison_probe(wide_float value) {
-    if constexpr (is_chain_node<term>::value)
-        return value - value;
-    else
+    if constexpr (shown_by_its_nan<term>)
         return value;
+    else
+        return value - value;
 }
 
 // A comparison with a NaN is never decided: it is a domain fault. A side that is a chain and ends
 // non-finite is evaluated again first, so a fault inside it comes out before the comparison's
-// own; a leaf can only be a NaN, which the comparison itself shows.
+// own; an infinite leaf compares like any number.
 template <ordering order, chain_term left_term, chain_term right_term>
 bool compare(const left_term& left, const right_term& right) {
     const wide_float a = plain_value(left);
     const wide_float b = plain_value(right);
-    if constexpr (leaf_term<left_term> && leaf_term<right_term>) {
-        // Between two leaves a comparison that holds had no NaN in it: a loop condition is one
-        // test while it holds.
+    if constexpr (shown_by_its_nan<left_term> && shown_by_its_nan<right_term>) {
+        // A comparison that holds had no NaN in it: a loop condition is one test while it holds.
         if (ordered<order>(a, b))
             return true;
         if (std::isunordered(a, b)) [[unlikely]]
-            throw_unordered_comparison();
+            return compare_checked<order>(left, right);
         return false;
     } else {
         if (std::isunordered(comparison_probe<left_term>(a), comparison_probe<right_term>(b)))
