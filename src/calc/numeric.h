@@ -266,14 +266,19 @@ template <ordering order, chain_term left_term, chain_term right_term>
 }
 
 // Sums and differences of singles and integers cannot overflow in the wide format, and their
-// only fault, inf - inf, ends in a NaN: such a side, like a leaf, shows all a comparison must know
-// by being a NaN or not.
-template <typename term> inline constexpr bool shown_by_its_nan = leaf_term<term>;
+// only fault, inf - inf, ends in a NaN.
+template <typename term>
+struct is_sum_of_singles
+    : std::bool_constant<std::same_as<term, single> || std::same_as<term, int>> {};
 template <operation op, typename left_term, typename right_term>
-inline constexpr bool shown_by_its_nan<chain_node<op, left_term, right_term>> =
-    (op == operation::add || op == operation::subtract) &&
-    shown_by_its_nan<left_term>&& shown_by_its_nan<right_term> && !std::same_as<left_term, wide> &&
-    !std::same_as<right_term, wide>;
+struct is_sum_of_singles<chain_node<op, left_term, right_term>>
+    : std::bool_constant<(op == operation::add || op == operation::subtract) &&
+                         is_sum_of_singles<left_term>::value &&
+                         is_sum_of_singles<right_term>::value> {};
+
+// A side that shows all a comparison must know by being a NaN or not.
+template <typename term>
+concept shown_by_its_nan = leaf_term<term> || is_sum_of_singles<term>::value;
 
 // What a comparison looks at before it decides: x - x is NaN exactly when x is not finite, so a
 // chain side that ended infinite or NaN makes the pair unordered, and so does a NaN leaf.
