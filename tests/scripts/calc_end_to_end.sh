@@ -4,14 +4,7 @@
 # stream and exit status 3.
 set -u
 vellaro=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/check_support.bash"
 
 e=$'\033'
 dialogue="        VELLARO (v3.0)\r\n${e}[32m${e}[7HFrequency(MHz) ? \r\n            R1 ? \r\n"
@@ -121,5 +114,4 @@ status=$?
 same_bytes nan "$work/nan.out" "${dialogue%%"${e}[0;32m"*}"
 same_bytes nan-stderr "$work/nan.err" "Floating point error: Domain.\r\n$abnormal"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "calc_end_to_end: all checks passed"
+finish calc_end_to_end

@@ -2,14 +2,7 @@
 # The program driven through pipes: exact bytes on standard output and error, and exit statuses.
 set -u
 vellaro=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/check_support.bash"
 
 # run NAME EXPECTED_STATUS INPUT [ARGS...]: output in $work/NAME.out and .err
 run() {
@@ -98,5 +91,4 @@ run screenshot-missing-directory 4 '14\n50\n200\n5\n\n' --display=text \
 grep -q 'cannot write the screenshot' "$work/screenshot-missing-directory.err" ||
     fail "screenshot failure not reported"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "dialogue_pipe: all checks passed"
+finish dialogue_pipe

@@ -2,10 +2,7 @@
 # The report mode from the command line: output, exit status, error lines, JSON, file safety.
 set -u
 vellaro=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/check_support.bash"
 
 # run ARGS...: stdout, stderr and status of one report run.
 run() {
@@ -126,5 +123,4 @@ run --report -14 50 200 5 --spice="$work/neg"
 [ "$status" -eq 2 ] || fail "spice at negative f: status $status"
 [ -e "$work/neg" ] && fail "spice at negative f: directory made"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "report_cli: all passed"
+finish report_cli

@@ -5,17 +5,14 @@ set -u
 vellaro=$1
 command -v ngspice >/dev/null || { echo "ngspice not installed"; exit 77; }
 command -v python3 >/dev/null || { echo "python3 not installed"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+source "$(dirname "$0")/check_support.bash"
 
 # Ordinary, "through C31", L22 = 0, a high Q (printed rounding spoils the match), VHF,
 # negative parts.
 while read -r f r1 r2 q; do
     dir="$work/$f-$r1-$r2-$q"
     if ! "$vellaro" --report "$f" "$r1" "$r2" "$q" --json --spice="$dir" >"$dir.json" 2>"$dir.err"; then
-        echo "FAIL: $f $r1 $r2 $q: status $? $(cat "$dir.err")"
-        failures=$((failures + 1))
+        fail "$f $r1 $r2 $q: status $? $(cat "$dir.err")"
         continue
     fi
     for name in network1_pi network2_tee network3_series_l network4_series_c; do
@@ -57,5 +54,4 @@ done <<'CASES'
 14 50 200 -3
 CASES
 
-[ "$failures" -eq 0 ] || exit 1
-echo "report_spice: all passed"
+finish report_spice

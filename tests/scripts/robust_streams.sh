@@ -4,14 +4,7 @@
 # with a documented status and exactly the documented lines on standard error.
 set -u
 vellaro=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/check_support.bash"
 
 # The error stream each status allows.
 printf 'vellaro: input ended before all values were given\r\n' >"$work/ended.expected"
@@ -121,8 +114,4 @@ for length in $(seq 0 ${#example}); do
     fi
 done
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failed" >&2
-    exit 1
-fi
-echo "robust streams: all runs ended with a documented status and message"
+finish robust_streams

@@ -5,15 +5,10 @@
 set -u
 vellaro=$(realpath "$1")
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
-work=$(mktemp -d)
+source "$(dirname "$0")/check_support.bash"
 socket="vellaro_terminal_$$"
 tmux_() { tmux -L "$socket" "$@"; }
-trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+extra_cleanup='tmux_ kill-server 2>/dev/null'
 
 # wait_for TEXT: until the pane shows TEXT (at most 10 s; the pane drops trailing blanks)
 wait_for() {
@@ -179,5 +174,4 @@ if start final_ctrl_c; then
     check_restored final_ctrl_c 0
 fi
 
-[ "$failures" -eq 0 ] || exit 1
-echo "terminal_tmux: all checks passed"
+finish terminal_tmux

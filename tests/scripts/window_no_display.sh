@@ -3,13 +3,7 @@
 # with status 255 and no dialogue; the automatic choice falls back to text mode and runs.
 set -u
 vellaro=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/check_support.bash"
 headless() { env -u DISPLAY -u WAYLAND_DISPLAY "$vellaro" "$@"; }
 
 printf '14\n50\n200\n5\n\n' | headless --display=window >"$work/window.out" 2>"$work/window.err"
@@ -28,5 +22,4 @@ grep -qF $'L11=0.861u     C11=346.1p     C12=199.1p     (Q=5.03)\r\n' "$work/aut
 grep -qF "Press any key to exit" "$work/auto.out" || fail "--display=auto: no closing prompt"
 [ -s "$work/auto.err" ] && fail "--display=auto: standard error: $(cat "$work/auto.err")"
 
-[ "$failures" -eq 0 ] && echo "all headless checks passed"
-[ "$failures" -eq 0 ]
+finish window_no_display

@@ -1,0 +1,21 @@
+# Shared by the whole-program check scripts (sourced, not run): a scratch folder removed at exit,
+# failures counted rather than stopping at the first, and one closing verdict.
+work=$(mktemp -d)
+# A script that starts something of its own (a tmux server) adds its stopping here.
+extra_cleanup=:
+trap 'eval "$extra_cleanup"; rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# finish NAME: exit 1 if any check failed, else say that all passed.
+finish() {
+    if [ "$failures" -ne 0 ]; then
+        echo "$1: $failures checks failed" >&2
+        exit 1
+    fi
+    echo "$1: all checks passed"
+}
