@@ -31,7 +31,8 @@ std::string network_elements(std::span<const netlist_part> parts, std::string& l
             elements += element_line(part, node, "0");
             continue;
         }
-        const std::string to = "n" + std::to_string(next_node++);
+        std::string to = "n";
+        to += std::to_string(next_node++);
         elements += element_line(part, node, to);
         node = to;
     }
