@@ -1,3 +1,4 @@
+#include "calc/fault_of.h"
 #include "calc/numeric.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +12,6 @@ namespace {
 constexpr double nan_value = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr double largest = std::numeric_limits<double>::max();
-
-// The fault an expression raises, or nothing.
-template <typename expression> std::optional<arithmetic_fault> fault_of(expression evaluate) {
-    try {
-        evaluate();
-    } catch (const arithmetic_fault& fault) {
-        return fault;
-    }
-    return std::nullopt;
-}
 
 TEST(QStep, DriftsFromTheExactMultipleOfAThousandth) {
     single q_step{0.0f};

@@ -1,5 +1,6 @@
 // Where the searches and comparisons skip a check, the result is still the checked one: a
 // store that cannot fault, a side whose only fault shows as a NaN.
+#include "calc/fault_of.h"
 #include "calc/numeric.h"
 
 #include <gtest/gtest.h>
@@ -9,15 +10,6 @@
 #include <optional>
 
 namespace {
-
-template <typename expression> std::optional<arithmetic_fault> fault_of(expression evaluate) {
-    try {
-        evaluate();
-    } catch (const arithmetic_fault& fault) {
-        return fault;
-    }
-    return std::nullopt;
-}
 
 TEST(GrowingStepSearch, GrowsAnySingleWithoutFaultFromItsOwnSteps) {
     constexpr float largest_single = std::numeric_limits<float>::max();
