@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Every C++ source as clang-format writes it (the repository's .clang-format).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+unformatted=()
+while IFS= read -r file; do
+    clang-format --dry-run --Werror "$file" >/dev/null 2>&1 || unformatted+=("$file")
+done < <(git ls-files '*.cpp' '*.h')
+if [ ${#unformatted[@]} -ne 0 ]; then
+    echo "not clang-formatted (run clang-format -i on them):" >&2
+    printf '  %s\n' "${unformatted[@]}" >&2
+    exit 1
+fi
+echo "format: all sources clang-formatted"
