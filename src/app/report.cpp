@@ -2,11 +2,11 @@
 
 #include "app/report_output.h"
 #include "app/spice_netlist.h"
+#include "calc/designs.h"
 #include "platform/number_reader.h"
 #include "platform/text_file.h"
 
 #include <array>
-#include <cmath>
 
 namespace {
 
@@ -186,9 +186,11 @@ int run_report(std::span<const std::string_view> arguments) {
     }
     const report_request& request = parsed.request;
     const report_inputs& in = request.inputs;
-    if (std::isnan(in.r1) || std::isnan(in.r2)) {
-        // The screen's R1 < R2 test is a comparison with a NaN: its Domain fault, nothing else.
-        write_standard_error(with_crlf(fault_error_text({fault_kind::domain, {}})));
+    try {
+        // The screen's R1 < R2 test; with a NaN it is the Domain fault and nothing else.
+        resistances_in_order(in.r1, in.r2);
+    } catch (const arithmetic_fault& fault) {
+        write_standard_error(with_crlf(fault_error_text(fault)));
         return status_arithmetic_fault;
     }
     if (const std::string error = report_request_error(request); !error.empty()) {

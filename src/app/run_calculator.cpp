@@ -10,7 +10,6 @@
 #include "platform/program_end.h"
 #include "schematic/panel.h"
 
-#include <cmath>
 #include <string>
 
 namespace {
@@ -27,15 +26,6 @@ void read_value(float& value) {
     if (console_read_number(value) < 0) {
         throw input_ended{};
     }
-}
-
-// r1 < r2 on the single-precision values; a NaN cannot be ordered and faults like the
-// calculation's own comparisons do.
-bool less_than_checked(float left, float right) {
-    if (std::isnan(left) || std::isnan(right)) {
-        throw arithmetic_fault{fault_kind::domain, {}};
-    }
-    return left < right;
 }
 
 void set_up_screen() {
@@ -69,7 +59,7 @@ void run_dialogue(dialogue_values& values) {
         read_value(values.r1);
         console_write("\n            R2 ? ");
         read_value(values.r2);
-        if (less_than_checked(values.r1, values.r2)) {
+        if (resistances_in_order(values.r1, values.r2)) {
             break;
         }
         // Back to row 7 so that the newline of the next prompt puts R1 on row 9 again.

@@ -15,3 +15,7 @@ float design_series_l_network(float f_mhz, float r1, float r2, float q_target, s
 // Network 4: series C41, shunt C42 and L41.
 void design_series_c_network(float f_mhz, float r1, float r2, float q_target, float q_min,
                              std::string& line);
+
+// The dialogue's one input test, r1 < r2 on the single-precision values. A NaN cannot be
+// ordered: like every comparison of the calculation, it throws arithmetic_fault (Domain).
+bool resistances_in_order(float r1, float r2);
