@@ -41,8 +41,9 @@ finish() {
 # reports it once it accepts clients (tests running side by side never share one). Exports DISPLAY.
 start_xvfb() {
     # No autorepeat: on a busy machine a key held between xdotool's press and release would
-    # repeat, and a stray Return ends the final wait.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ardelay 60000 \
+    # repeat, and a stray Return ends the final wait. No reset: the server would otherwise start
+    # afresh whenever its last client leaves, and a run connecting meanwhile could lose its window.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -ardelay 60000 \
         3>"$work/display_number" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do
@@ -71,7 +72,12 @@ start_program() {
         printf 'echo $? > %q.tmp && mv %q.tmp %q\n' "$name.status" "$name.status" "$name.status"
         printf 'sleep 600\n' # keeps the pane for a look while the test runs
     } >"$work/$name.run"
-    tmux_ -f /dev/null new-session -d -s "$name" -x 100 -y 40 "bash $work/$name.run"
+    # A session that lives for the whole test keeps the tmux server up between runs: when the
+    # last session ends the server exits, and a run started while it is still going away is lost.
+    tmux_ has-session -t keeper 2>/dev/null ||
+        tmux_ -f /dev/null new-session -d -s keeper "sleep 100000"
+    tmux_ -f /dev/null new-session -d -s "$name" -x 100 -y 40 "bash $work/$name.run" ||
+        fail "$name: tmux could not start the run"
 }
 
 # find_window NAME: the window id of run NAME on stdout (at most 20 s). One program runs at a time.
