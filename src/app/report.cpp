@@ -3,6 +3,7 @@
 #include "app/report_output.h"
 #include "app/spice_netlist.h"
 #include "calc/designs.h"
+#include "platform/console.h"
 #include "platform/number_reader.h"
 #include "platform/text_file.h"
 
@@ -40,19 +41,6 @@ bool read_whole_number(std::string_view text, float& value) {
 std::string usage_text(std::string_view error) {
     return "vellaro: " + std::string(error) +
            "; usage: vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR] [--json]\n";
-}
-
-// The console's error stream sends every newline as CR LF; the fault lines here are the same
-// bytes, so a script sees one fault text whichever mode it ran.
-std::string with_crlf(std::string_view text) {
-    std::string converted;
-    for (char c : text) {
-        if (c == '\n') {
-            converted += '\r';
-        }
-        converted += c;
-    }
-    return converted;
 }
 
 netlist_circuit circuit_of(const network_report& network, const report_inputs& inputs,
@@ -206,6 +194,7 @@ int run_report(std::span<const std::string_view> arguments) {
                          write_netlists(request.spice_directory, report, paths, write_error);
     write_standard_output(request.json ? report_json(report, paths) : report_text(report, paths));
     if (report.fault) {
+        // The console's CR LF: a script sees one fault text whichever mode it ran.
         write_standard_error(with_crlf(fault_error_text(*report.fault)));
         return status_arithmetic_fault;
     }

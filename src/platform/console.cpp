@@ -18,18 +18,6 @@ bool input_ended = false;
 // Fault lines waiting for the terminal to leave its alternate screen.
 std::string held_error_bytes;
 
-std::string with_crlf(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (char c : text) {
-        if (c == '\n') {
-            out += '\r';
-        }
-        out += c;
-    }
-    return out;
-}
-
 bool only_white_space(std::string_view text) {
     return text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
 }
@@ -46,6 +34,18 @@ void forget_input_line() {
 }
 
 } // namespace
+
+std::string with_crlf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char c : text) {
+        if (c == '\n') {
+            out += '\r';
+        }
+        out += c;
+    }
+    return out;
+}
 
 void console_write(std::string_view text) {
     const std::string bytes = with_crlf(text);

@@ -10,6 +10,8 @@
 #include <string_view>
 
 void console_write(std::string_view text);
+// The text with every newline as CR LF, as the console sends it.
+std::string with_crlf(std::string_view text);
 void console_write_line(std::string_view text);
 
 // 1: a number was stored in value (nearest single-precision value); -1: end of input, value
