@@ -1,41 +1,41 @@
-// Program entry: the command line, then the calculator.
+// Program entry: the command line, then the calculator or the report.
 #include "app/options.h"
 #include "app/report.h"
 #include "app/run_calculator.h"
 #include "platform/display.h"
+#include "platform/text_file.h"
 
-#include <cstdio>
 #include <string_view>
 #include <vector>
 
 namespace {
 
+constexpr int status_done = 0;
+constexpr int status_write_failed = 1;
 constexpr int status_usage_error = 2;
 
-// The console's streams are unbuffered raw writes; these texts go out before any of them.
-void write_text(std::FILE* stream, const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fflush(stream);
+// --help and --version on a full disk or a closed pipe: a failure, never a silent 0.
+int write_information(std::string_view text) {
+    return write_standard_output(text) ? status_done : status_write_failed;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    if (is_report_command(arguments)) {
-        return run_report(arguments);
-    }
-    command_options options = parse_command_line(arguments);
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const command_options options = parse_command_line(arguments);
     switch (options.action) {
     case command_action::help:
-        write_text(stdout, help_text());
-        return 0;
+        return write_information(help_text());
+    case command_action::report_help:
+        return write_information(report_help_text());
     case command_action::version:
-        write_text(stdout, version_text());
-        return 0;
+        return write_information(version_text());
     case command_action::usage_error:
-        write_text(stderr, usage_line(options.error));
+        write_standard_error(usage_error_text(options.error));
         return status_usage_error;
+    case command_action::report:
+        return run_report(options.report);
     case command_action::run:
         break;
     }

@@ -1,9 +1,80 @@
 #include "app/options.h"
 
+#include "platform/number_reader.h"
+
+#include <getopt.h>
+
+#include <array>
+#include <vector>
+
 namespace {
 
-constexpr std::string_view display_prefix = "--display=";
-constexpr std::string_view screenshot_prefix = "--screenshot=";
+// Long options without a short form get codes above every character getopt_long can return.
+enum option_code : int {
+    option_help = 'h',
+    option_version = 'V',
+    option_display = 256,
+    option_screenshot,
+    option_report,
+    option_series,
+    option_spice,
+    option_json,
+};
+
+constexpr const char* short_options = "+hV";
+
+// "+": the scan stops at the first word that is no option, so nothing is ever reordered and
+// the values after --report are never read as options.
+constexpr std::array<option, 9> long_options{{
+    {"help", no_argument, nullptr, option_help},
+    {"version", no_argument, nullptr, option_version},
+    {"display", required_argument, nullptr, option_display},
+    {"screenshot", required_argument, nullptr, option_screenshot},
+    {"report", no_argument, nullptr, option_report},
+    {"series", required_argument, nullptr, option_series},
+    {"spice", required_argument, nullptr, option_spice},
+    {"json", no_argument, nullptr, option_json},
+    {nullptr, 0, nullptr, 0},
+}};
+
+// The dialogue and the report each have options of their own; one mode's option given with the
+// other mode is a usage error rather than something silently ignored.
+enum class option_mode { any, dialogue, report };
+
+option_mode mode_of(int code) {
+    switch (code) {
+    case option_display:
+    case option_screenshot:
+        return option_mode::dialogue;
+    case option_series:
+    case option_spice:
+    case option_json:
+        return option_mode::report;
+    default:
+        return option_mode::any;
+    }
+}
+
+std::string long_name_of(int code) {
+    for (const option& entry : long_options) {
+        if (entry.name != nullptr && entry.val == code) {
+            return std::string("--") + entry.name;
+        }
+    }
+    return {};
+}
+
+struct parse_state {
+    command_options options;
+    bool report = false;
+    bool help = false;
+    bool version = false;
+    int first_dialogue_option = 0; // the code of the first such option given, 0 for none
+    int first_report_option = 0;
+    // What was wrong with the words after --report; it waits for the end of the scan, so that
+    // "vellaro --report --help" is the report's help rather than a missing F.
+    std::string report_values_error;
+};
 
 command_options usage_error(std::string message) {
     command_options options;
@@ -25,44 +96,160 @@ bool parse_display_kind(std::string_view name, display_kind& kind) {
     return true;
 }
 
-} // namespace
+bool read_whole_number(std::string_view text, float& value) {
+    const number_scan scan = scan_number(text);
+    if (!scan.found || scan.consumed != text.size()) {
+        return false;
+    }
+    value = scan.value;
+    return true;
+}
 
-command_options parse_command_line(std::span<const std::string_view> arguments) {
-    command_options options;
-    for (std::string_view argument : arguments) {
-        if (argument == "--help") {
-            options.action = command_action::help;
-            return options;
+// The four values after --report, taken as they stand (a negative Q such as -3 is a value, not
+// an option); the reason when one is missing or no number, else empty. A word that starts with
+// "--" is an option or the end marker, never a number, so the values stop there and
+// "vellaro --report --help" still asks for the report's help. A word that is no number is
+// passed over all the same, so it is not read again as an option or an operand.
+std::string take_report_values(const std::vector<char*>& argv, int& next, report_request& request) {
+    constexpr std::array<std::string_view, 4> names{"F", "R1", "R2", "Q"};
+    const std::array<float*, 4> values{&request.inputs.f_mhz, &request.inputs.r1,
+                                       &request.inputs.r2, &request.inputs.q_target};
+    const int argc = static_cast<int>(argv.size()) - 1;
+    std::string error;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (next == argc || std::string_view(argv[next]).starts_with("--")) {
+            return error.empty() ? "--report needs four values, F R1 R2 Q; " +
+                                       std::string(names[i]) + " is missing"
+                                 : error;
         }
-        if (argument == "--version") {
-            options.action = command_action::version;
-            return options;
+        const std::string_view word = argv[next++];
+        if (!read_whole_number(word, *values[i]) && error.empty()) {
+            error = std::string(names[i]) + " '" + std::string(word) + "' is not a number";
         }
     }
-    for (std::string_view argument : arguments) {
-        if (argument.starts_with(display_prefix)) {
-            std::string_view name = argument.substr(display_prefix.size());
-            if (!parse_display_kind(name, options.display)) {
-                return usage_error("unknown display '" + std::string(name) +
-                                   "' (auto, window or text)");
-            }
-        } else if (argument.starts_with(screenshot_prefix)) {
-            options.screenshot_path = argument.substr(screenshot_prefix.size());
-            if (options.screenshot_path.empty()) {
-                return usage_error("--screenshot needs a file name");
-            }
-        } else {
-            return usage_error("unknown argument '" + std::string(argument) + "'");
+    return error;
+}
+
+// Stores one option's value; the reason when the value is refused, else empty.
+std::string apply_option(parse_state& state, int code, std::string_view value,
+                         const std::vector<char*>& argv) {
+    command_options& options = state.options;
+    switch (code) {
+    case option_help:
+        state.help = true;
+        break;
+    case option_version:
+        state.version = true;
+        break;
+    case option_display:
+        if (!parse_display_kind(value, options.display)) {
+            return "invalid argument '" + std::string(value) +
+                   "' for '--display' (auto, window or text)";
         }
+        break;
+    case option_screenshot:
+        if (value.empty()) {
+            return "option '--screenshot' needs a file name";
+        }
+        options.screenshot_path = value;
+        break;
+    case option_report:
+        state.report = true;
+        state.report_values_error = take_report_values(argv, optind, options.report);
+        break;
+    case option_series:
+        options.report.series = e_series_from_name(value);
+        if (!options.report.series) {
+            return "invalid argument '" + std::string(value) + "' for '--series' (E6, E12 or E24)";
+        }
+        break;
+    case option_spice:
+        if (value.empty()) {
+            return "option '--spice' needs a directory";
+        }
+        options.report.spice_directory = value;
+        break;
+    case option_json:
+        options.report.json = true;
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+void note_mode(parse_state& state, int code) {
+    const option_mode mode = mode_of(code);
+    if (mode == option_mode::dialogue && state.first_dialogue_option == 0) {
+        state.first_dialogue_option = code;
+    }
+    if (mode == option_mode::report && state.first_report_option == 0) {
+        state.first_report_option = code;
+    }
+}
+
+// The verdict once every option is read. Help and version need a command line without
+// mistakes, but an unfinished --report still gets the report's help.
+command_options finish(parse_state& state, const std::string& extra_operand) {
+    command_options& options = state.options;
+    if (!extra_operand.empty() && state.report_values_error.empty()) {
+        return usage_error("extra operand '" + extra_operand + "'");
+    }
+    if (state.help) {
+        options.action = state.report ? command_action::report_help : command_action::help;
+    } else if (state.version) {
+        options.action = command_action::version;
+    } else if (!state.report_values_error.empty()) {
+        return usage_error(state.report_values_error);
+    } else if (state.report && state.first_dialogue_option != 0) {
+        return usage_error("option '" + long_name_of(state.first_dialogue_option) +
+                           "' cannot be used with '--report'");
+    } else if (!state.report && state.first_report_option != 0) {
+        return usage_error("option '" + long_name_of(state.first_report_option) +
+                           "' needs '--report'");
+    } else if (state.report) {
+        options.action = command_action::report;
     }
     return options;
 }
 
-std::string usage_line(std::string_view error) {
-    return "vellaro: " + std::string(error) +
-           "; usage: vellaro [--display=auto|window|text] [--screenshot=FILE.png] | --report F R1 "
-           "R2 "
-           "Q [--series=E6|E12|E24] [--spice=DIR] [--json] | --help | --version\n";
+} // namespace
+
+command_options parse_command_line(std::span<const std::string_view> arguments) {
+    // getopt_long names the program by argv[0]; its messages say "vellaro" however it was run.
+    std::vector<std::string> words{"vellaro"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
+
+    parse_state state;
+    optind = 0; // 0, not 1: glibc then starts a fresh scan, whatever an earlier call left
+    opterr = 1;
+    int code = 0;
+    while ((code = getopt_long(argc, argv.data(), short_options, long_options.data(), nullptr)) !=
+           -1) {
+        if (code == '?') {
+            return usage_error({}); // getopt_long has written the reason
+        }
+        note_mode(state, code);
+        if (std::string error = apply_option(state, code, optarg ? optarg : "", argv);
+            !error.empty()) {
+            return usage_error(std::move(error));
+        }
+    }
+    return finish(state, optind < argc ? words[optind] : std::string());
+}
+
+std::string usage_error_text(std::string_view error) {
+    std::string text;
+    if (!error.empty()) {
+        text = "vellaro: " + std::string(error) + "\n";
+    }
+    return text + "Try 'vellaro --help' for more information.\n";
 }
 
 std::string help_text() {
@@ -83,14 +270,16 @@ std::string help_text() {
            "                      at the end of the run write the 640 x 480 screen as a PNG\n"
            "  --report F R1 R2 Q  no dialogue: print each network's values and the check of\n"
            "                      the printed parts (input impedance, reflection, return loss,\n"
-           "                      VSWR)\n"
+           "                      VSWR); 'vellaro --report --help' tells more\n"
            "    --series=E6|E12|E24\n"
            "                      also round every part to that standard series and check it\n"
            "    --spice=DIR       write one SPICE netlist per network into DIR\n"
            "    --json            the report as JSON\n"
-           "  --help              this text\n"
-           "  --version           the program's version\n"
+           "  -h, --help          this text\n"
+           "  -V, --version       the program's version\n"
            "\n"
+           "A value may also follow its option as the next word (--display text), and an\n"
+           "option may be shortened while it stays unambiguous (--disp=text).\n"
            "The values are typed into the window or the terminal; when standard input is not\n"
            "a terminal they are read from it, one per line.\n"
            "\n"
@@ -100,5 +289,10 @@ std::string help_text() {
 }
 
 std::string version_text() {
-    return std::string("vellaro ") + VELLARO_VERSION + "\n";
+    return std::string("vellaro ") + VELLARO_VERSION +
+           "\n"
+           "The screen's title, \"VELLARO (v3.0)\", is the version of the original calculator\n"
+           "whose dialogue, numbers and picture this program reproduces; " VELLARO_VERSION
+           " is the\n"
+           "version of this program itself.\n";
 }

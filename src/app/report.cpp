@@ -4,7 +4,6 @@
 #include "app/spice_netlist.h"
 #include "calc/designs.h"
 #include "platform/console.h"
-#include "platform/number_reader.h"
 #include "platform/text_file.h"
 
 #include <array>
@@ -16,32 +15,8 @@ constexpr int status_write_failed = 1;
 constexpr int status_usage_error = 2;
 constexpr int status_arithmetic_fault = 3;
 
-constexpr std::string_view series_prefix = "--series=";
-constexpr std::string_view spice_prefix = "--spice=";
 constexpr std::array<std::string_view, 4> netlist_names{
     "network1_pi.cir", "network2_tee.cir", "network3_series_l.cir", "network4_series_c.cir"};
-constexpr std::array<std::string_view, 4> value_names{"F", "R1", "R2", "Q"};
-
-report_arguments usage_error(std::string message) {
-    report_arguments arguments;
-    arguments.action = report_action::usage_error;
-    arguments.error = std::move(message);
-    return arguments;
-}
-
-bool read_whole_number(std::string_view text, float& value) {
-    const number_scan scan = scan_number(text);
-    if (!scan.found || scan.consumed != text.size()) {
-        return false;
-    }
-    value = scan.value;
-    return true;
-}
-
-std::string usage_text(std::string_view error) {
-    return "vellaro: " + std::string(error) +
-           "; usage: vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR] [--json]\n";
-}
 
 netlist_circuit circuit_of(const network_report& network, const report_inputs& inputs,
                            std::vector<netlist_part>& parts) {
@@ -77,62 +52,6 @@ bool write_netlists(const std::string& directory, const design_report& report,
 
 } // namespace
 
-bool is_report_command(std::span<const std::string_view> arguments) {
-    for (std::string_view argument : arguments) {
-        if (argument == "--report") {
-            return true;
-        }
-    }
-    return false;
-}
-
-report_arguments parse_report_arguments(std::span<const std::string_view> arguments) {
-    report_arguments parsed;
-    std::array<float*, 4> values{&parsed.request.inputs.f_mhz, &parsed.request.inputs.r1,
-                                 &parsed.request.inputs.r2, &parsed.request.inputs.q_target};
-    std::size_t values_read = 0;
-    for (std::string_view argument : arguments) {
-        if (argument == "--help") {
-            parsed.action = report_action::help;
-            return parsed;
-        }
-    }
-    for (std::string_view argument : arguments) {
-        if (argument == "--report") {
-            continue;
-        }
-        if (argument == "--json") {
-            parsed.request.json = true;
-        } else if (argument.starts_with(series_prefix)) {
-            const std::string_view name = argument.substr(series_prefix.size());
-            parsed.request.series = e_series_from_name(name);
-            if (!parsed.request.series) {
-                return usage_error("unknown series '" + std::string(name) + "' (E6, E12 or E24)");
-            }
-        } else if (argument.starts_with(spice_prefix)) {
-            parsed.request.spice_directory = argument.substr(spice_prefix.size());
-            if (parsed.request.spice_directory.empty()) {
-                return usage_error("--spice needs a directory");
-            }
-        } else if (argument.starts_with("--")) {
-            return usage_error("unknown argument '" + std::string(argument) + "' with --report");
-        } else if (values_read == values.size()) {
-            return usage_error("--report takes four values, F R1 R2 Q; '" + std::string(argument) +
-                               "' is a fifth");
-        } else if (!read_whole_number(argument, *values[values_read])) {
-            return usage_error(std::string(value_names[values_read]) + " '" +
-                               std::string(argument) + "' is not a number");
-        } else {
-            ++values_read;
-        }
-    }
-    if (values_read < values.size()) {
-        return usage_error("--report needs four values, F R1 R2 Q; " +
-                           std::string(value_names[values_read]) + " is missing");
-    }
-    return parsed;
-}
-
 std::string report_request_error(const report_request& request) {
     const report_inputs& in = request.inputs;
     // A NaN is no error here: the screen's own comparison faults on it, and so does the report.
@@ -162,17 +81,7 @@ std::vector<netlist_file> report_netlists(const design_report& report) {
     return files;
 }
 
-int run_report(std::span<const std::string_view> arguments) {
-    const report_arguments parsed = parse_report_arguments(arguments);
-    if (parsed.action == report_action::help) {
-        write_standard_output(report_help_text());
-        return status_done;
-    }
-    if (parsed.action == report_action::usage_error) {
-        write_standard_error(usage_text(parsed.error));
-        return status_usage_error;
-    }
-    const report_request& request = parsed.request;
+int run_report(const report_request& request) {
     const report_inputs& in = request.inputs;
     try {
         // The screen's R1 < R2 test; with a NaN it is the Domain fault and nothing else.

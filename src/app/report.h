@@ -20,21 +20,6 @@ struct report_request {
     bool json = false;
 };
 
-enum class report_action { run, help, usage_error };
-
-struct report_arguments {
-    report_action action = report_action::run;
-    report_request request;
-    std::string error; // for usage_error: what was wrong, one line without newline
-};
-
-// Whether the command line asks for the report (main dispatches on it).
-bool is_report_command(std::span<const std::string_view> arguments);
-
-// The arguments after the program name, --report among them. Only the syntax: the numbers are
-// read with the console's number syntax, each argument one whole number.
-report_arguments parse_report_arguments(std::span<const std::string_view> arguments);
-
 // What the report cannot work with although the numbers read: R1 not below R2, a netlist for a
 // frequency that is not positive. Empty when the request is fine.
 std::string report_request_error(const report_request& request);
@@ -46,9 +31,9 @@ struct netlist_file {
 // One netlist per network of a complete report.
 std::vector<netlist_file> report_netlists(const design_report& report);
 
-// The whole mode: reads the arguments, writes the report, the netlists and any error lines, and
-// returns the exit status: 0 done; 1 a netlist could not be written; 2 usage error or unusable
-// values; 3 arithmetic fault (the screen's fault lines on standard error).
-int run_report(std::span<const std::string_view> arguments);
+// The whole mode, for a request read from the command line: writes the report, the netlists and any
+// error lines, and returns the exit status: 0 done; 1 a netlist could not be written; 2 usage error
+// or unusable values; 3 arithmetic fault (the screen's fault lines on standard error).
+int run_report(const report_request& request);
 
 std::string report_help_text();

@@ -29,59 +29,150 @@ TEST(CommandLine, AcceptedForms) {
         {{"--display=auto"}, display_kind::automatic, ""},
         {{"--display=window"}, display_kind::window, ""},
         {{"--display=text"}, display_kind::text, ""},
+        {{"--display", "text"}, display_kind::text, ""},
+        {{"--disp=text"}, display_kind::text, ""},
+        {{"--d", "window"}, display_kind::window, ""},
         {{"--screenshot=out.png"}, display_kind::automatic, "out.png"},
+        {{"--screenshot", "out.png"}, display_kind::automatic, "out.png"},
+        {{"--screenshot", "-x.png"}, display_kind::automatic, "-x.png"},
         {{"--screenshot=dir/a=b.png", "--display=text"}, display_kind::text, "dir/a=b.png"},
         {{"--display=window", "--display=text"}, display_kind::text, ""}, // the last one counts
+        {{"--screenshot=a.png", "--scr=b.png"}, display_kind::automatic, "b.png"},
+        {{"--display=text", "--"}, display_kind::text, ""},
     };
     for (const accepted& c : cases) {
         command_options options = parse(c.arguments);
         SCOPED_TRACE(c.arguments.front());
-        EXPECT_EQ(options.action, command_action::run);
+        EXPECT_EQ(options.action, command_action::run) << options.error;
         EXPECT_EQ(options.display, c.display);
         EXPECT_EQ(options.screenshot_path, c.screenshot);
     }
 }
 
-TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
+TEST(CommandLine, HelpAndVersionInTheirShortAndLongForms) {
     EXPECT_EQ(parse({"--help"}).action, command_action::help);
-    EXPECT_EQ(parse({"--bogus", "--help"}).action, command_action::help);
+    EXPECT_EQ(parse({"-h"}).action, command_action::help);
+    EXPECT_EQ(parse({"--he"}).action, command_action::help);
+    EXPECT_EQ(parse({"--display=text", "--help"}).action, command_action::help);
     EXPECT_EQ(parse({"--version"}).action, command_action::version);
+    EXPECT_EQ(parse({"-V"}).action, command_action::version);
     EXPECT_EQ(parse({"--display=text", "--version"}).action, command_action::version);
+    EXPECT_EQ(parse({"-Vh"}).action, command_action::help);
+    EXPECT_EQ(parse({"--report", "--help"}).action, command_action::report_help);
+    EXPECT_EQ(parse({"--report", "14", "--help"}).action, command_action::report_help);
+    // Help asked for beside a mistake is still a mistake: the status says so.
+    EXPECT_EQ(parse({"--version", "extra"}).action, command_action::usage_error);
+    EXPECT_EQ(parse({"--help", "--display=vga"}).action, command_action::usage_error);
 }
 
 TEST(CommandLine, UsageErrorsSayWhatWasWrong) {
     struct refused {
         std::vector<std::string_view> arguments;
-        std::string_view named_in_error;
+        std::string_view error; // empty: getopt_long's own line (checked end to end)
     };
     const std::vector<refused> cases = {
-        {{"--display=vga"}, "vga"},         {{"--display="}, "display"},
-        {{"--display"}, "--display"},       {{"--screenshot="}, "screenshot"},
-        {{"--screenshot"}, "--screenshot"}, {{"14"}, "14"},
-        {{"--display=text", "-x"}, "-x"},   {{"--HELP"}, "--HELP"},
+        {{"--display=vga"}, "invalid argument 'vga' for '--display' (auto, window or text)"},
+        {{"--display="}, "invalid argument '' for '--display' (auto, window or text)"},
+        {{"--display"}, ""},
+        {{"--screenshot="}, "option '--screenshot' needs a file name"},
+        {{"--screenshot"}, ""},
+        {{"14"}, "extra operand '14'"},
+        {{"--", "foo"}, "extra operand 'foo'"},
+        {{"--display=text", "x"}, "extra operand 'x'"},
+        {{"--display=text", "-x"}, ""},
+        {{"--HELP"}, ""},
+        {{"--help=yes"}, ""},
+        {{"--json"}, "option '--json' needs '--report'"},
+        {{"--ser=E12", "--display=text"}, "option '--series' needs '--report'"},
+        {{"--display=text", "--report", "14", "50", "200", "5"},
+         "option '--display' cannot be used with '--report'"},
     };
     for (const refused& c : cases) {
         command_options options = parse(c.arguments);
         SCOPED_TRACE(c.arguments.back());
         EXPECT_EQ(options.action, command_action::usage_error);
-        EXPECT_NE(options.error.find(c.named_in_error), std::string::npos) << options.error;
+        EXPECT_EQ(options.error, c.error);
     }
 }
 
-TEST(CommandLine, UsageIsOneLineAndHelpDescribesEveryOption) {
-    std::string line = usage_line("unknown argument '-x'");
-    EXPECT_EQ(line.find('\n'), line.size() - 1);
-    EXPECT_TRUE(line.starts_with("vellaro: unknown argument '-x'; usage: vellaro "));
+TEST(CommandLine, ReportValuesAndOptions) {
+    const command_options plain = parse({"--report", "14", "50", "200", "5"});
+    ASSERT_EQ(plain.action, command_action::report) << plain.error;
+    EXPECT_EQ(plain.report.inputs.f_mhz, 14.0f);
+    EXPECT_EQ(plain.report.inputs.r1, 50.0f);
+    EXPECT_EQ(plain.report.inputs.r2, 200.0f);
+    EXPECT_EQ(plain.report.inputs.q_target, 5.0f);
+    EXPECT_FALSE(plain.report.series.has_value());
+    EXPECT_FALSE(plain.report.json);
+
+    // The four words after --report are values as they stand, a leading minus included.
+    const command_options full = parse({"--json", "--series", "E24", "--report", "-3.5", "5e1",
+                                        "600", "-3", "--spice=out", "--series=E12"});
+    ASSERT_EQ(full.action, command_action::report) << full.error;
+    EXPECT_EQ(full.report.inputs.f_mhz, -3.5f);
+    EXPECT_EQ(full.report.inputs.r1, 50.0f);
+    EXPECT_EQ(full.report.inputs.r2, 600.0f);
+    EXPECT_EQ(full.report.inputs.q_target, -3.0f);
+    EXPECT_EQ(full.report.series, e_series::e12);
+    EXPECT_EQ(full.report.spice_directory, "out");
+    EXPECT_TRUE(full.report.json);
+
+    // A second --report replaces the first one's values.
+    const command_options again =
+        parse({"--report", "1", "2", "3", "4", "--rep", "14", "50", "200", "-h"});
+    EXPECT_EQ(again.action, command_action::usage_error);
+    EXPECT_EQ(again.error, "Q '-h' is not a number");
+    EXPECT_EQ(parse({"--report", "1", "2", "3", "4", "--rep", "14", "50", "200", "5"})
+                  .report.inputs.f_mhz,
+              14.0f);
+}
+
+TEST(CommandLine, ReportUsageErrorsSayWhatIsWrong) {
+    struct error_case {
+        std::vector<std::string_view> arguments;
+        std::string_view error;
+    };
+    const error_case cases[] = {
+        {{"--report", "14", "50", "200"}, "--report needs four values, F R1 R2 Q; Q is missing"},
+        {{"--report"}, "--report needs four values, F R1 R2 Q; F is missing"},
+        {{"--report", "14", "50", "--json", "5"},
+         "--report needs four values, F R1 R2 Q; R2 is missing"},
+        {{"--report", "14", "50", "200", "5", "6"}, "extra operand '6'"},
+        {{"--report", "14MHz", "50", "200", "5"}, "F '14MHz' is not a number"},
+        {{"--report", "14", "50 ", "200", "5"}, "R1 '50 ' is not a number"},
+        {{"--report", "14", "50", "", "5"}, "R2 '' is not a number"},
+        {{"--report", "14", "50", "200", "1e"}, "Q '1e' is not a number"},
+        {{"--report", "14", "50", "200", "x"}, "Q 'x' is not a number"},
+        {{"--report", "14", "50", "200", "5", "--series=E48"},
+         "invalid argument 'E48' for '--series' (E6, E12 or E24)"},
+        {{"--report", "14", "50", "200", "5", "--spice="}, "option '--spice' needs a directory"},
+        {{"--report", "14", "50", "200", "5", "--screenshot=a.png"},
+         "option '--screenshot' cannot be used with '--report'"},
+        {{"--report=14"}, ""},
+    };
+    for (const auto& c : cases) {
+        const command_options parsed = parse(c.arguments);
+        EXPECT_EQ(parsed.action, command_action::usage_error) << c.error;
+        EXPECT_EQ(parsed.error, c.error);
+    }
+}
+
+TEST(CommandLine, ErrorTextPointsToHelpAndHelpDescribesEveryOption) {
+    EXPECT_EQ(usage_error_text("extra operand 'x'"),
+              "vellaro: extra operand 'x'\nTry 'vellaro --help' for more information.\n");
+    EXPECT_EQ(usage_error_text(""), "Try 'vellaro --help' for more information.\n");
 
     std::string help = help_text();
     for (std::string_view option :
          {"--display=auto", "--display=window", "--display=text", "--screenshot=FILE.png",
-          "--report F R1 R2 Q", "--series=E6|E12|E24", "--spice=DIR", "--json", "--help",
-          "--version"}) {
+          "--report F R1 R2 Q", "--series=E6|E12|E24", "--spice=DIR", "--json", "-h, --help",
+          "-V, --version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
-    EXPECT_TRUE(std::regex_match(version_text(), std::regex("vellaro [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-        << version_text();
+    const std::string version = version_text();
+    EXPECT_TRUE(std::regex_search(version, std::regex("^vellaro [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << version;
+    EXPECT_NE(version.find("\"VELLARO (v3.0)\""), std::string::npos) << version;
 }
 
 } // namespace

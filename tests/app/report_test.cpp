@@ -203,60 +203,6 @@ TEST(Report, FaultEndsTheReportWhereTheScreenStops) {
               std::string::npos);
 }
 
-std::vector<std::string_view> words(std::initializer_list<std::string_view> list) {
-    return list;
-}
-
-TEST(ReportArguments, ValuesAndOptions) {
-    const report_arguments plain =
-        parse_report_arguments(words({"--report", "14", "50", "200", "5"}));
-    ASSERT_EQ(plain.action, report_action::run) << plain.error;
-    EXPECT_EQ(plain.request.inputs.f_mhz, 14.0f);
-    EXPECT_EQ(plain.request.inputs.r2, 200.0f);
-    EXPECT_FALSE(plain.request.series.has_value());
-    EXPECT_FALSE(plain.request.json);
-
-    const report_arguments full = parse_report_arguments(
-        words({"--json", "3.5", "--report", "5e1", "--series=E24", "600", "-3", "--spice=out"}));
-    ASSERT_EQ(full.action, report_action::run) << full.error;
-    EXPECT_EQ(full.request.inputs.f_mhz, 3.5f);
-    EXPECT_EQ(full.request.inputs.r1, 50.0f);
-    EXPECT_EQ(full.request.inputs.q_target, -3.0f);
-    EXPECT_EQ(full.request.series, e_series::e24);
-    EXPECT_EQ(full.request.spice_directory, "out");
-    EXPECT_TRUE(full.request.json);
-
-    EXPECT_EQ(parse_report_arguments(words({"--report", "--help"})).action, report_action::help);
-}
-
-TEST(ReportArguments, UsageErrorsSayWhatIsWrong) {
-    struct error_case {
-        std::vector<std::string_view> arguments;
-        std::string_view error;
-    };
-    const error_case cases[] = {
-        {{"--report", "14", "50", "200"}, "--report needs four values, F R1 R2 Q; Q is missing"},
-        {{"--report"}, "--report needs four values, F R1 R2 Q; F is missing"},
-        {{"--report", "14", "50", "200", "5", "6"},
-         "--report takes four values, F R1 R2 Q; '6' is a fifth"},
-        {{"--report", "14MHz", "50", "200", "5"}, "F '14MHz' is not a number"},
-        {{"--report", "14", "50 ", "200", "5"}, "R1 '50 ' is not a number"},
-        {{"--report", "14", "50", "", "5"}, "R2 '' is not a number"},
-        {{"--report", "14", "50", "200", "1e"}, "Q '1e' is not a number"},
-        {{"--report", "14", "50", "200", "x"}, "Q 'x' is not a number"},
-        {{"--report", "14", "50", "200", "5", "--series=E48"},
-         "unknown series 'E48' (E6, E12 or E24)"},
-        {{"--report", "14", "50", "200", "5", "--spice="}, "--spice needs a directory"},
-        {{"--report", "14", "50", "200", "5", "--display=text"},
-         "unknown argument '--display=text' with --report"},
-    };
-    for (const auto& c : cases) {
-        const report_arguments parsed = parse_report_arguments(c.arguments);
-        EXPECT_EQ(parsed.action, report_action::usage_error) << c.error;
-        EXPECT_EQ(parsed.error, c.error);
-    }
-}
-
 TEST(ReportArguments, ValuesTheReportCannotUse) {
     const auto error_of = [](float f, float r1, float r2, std::string directory) {
         report_request request;

@@ -61,17 +61,11 @@ run nan 3 '14\n+NAN\n200\n'
 same_bytes nan "$work/nan.out" "$title$frequency$r1$r2"
 same_bytes nan-message "$work/nan.err" 'Floating point error: Domain.\r\nAbnormal program termination\r\n'
 
-run usage 2 '' --bogus
-[ -s "$work/usage.out" ] && fail "usage: something on standard output"
-[ "$(wc -l <"$work/usage.err")" -eq 1 ] || fail "usage: not exactly one line on standard error"
-grep -q -- "--bogus" "$work/usage.err" || fail "usage: the wrong argument is not named"
-run usage-display 2 '' --display=vga
-
-run help 0 '' --help
-grep -q -- '--display=auto|window|text' "$work/help.out" || fail "help: --display not described"
-grep -q -- '--report F R1 R2 Q' "$work/help.out" || fail "help: --report not described"
-run version 0 '' --version
-grep -qx 'vellaro [0-9.]*' "$work/version.out" || fail "version: $(cat "$work/version.out")"
+# The values of the dialogue's options, in both forms GNU tools take.
+run display-as-next-word 0 '14\n50\n200\n5\n\n' --display text
+same_bytes display-as-next-word "$work/display-as-next-word.out" "$whole"
+run screenshot-as-next-word 0 '14\n50\n200\n5\n\n' --disp=text --screenshot "$work/next.png"
+[ -s "$work/next.png" ] || fail "--screenshot FILE: no screenshot written"
 
 # No window can open without a display: the graphics error and nothing of the dialogue.
 printf '14\n50\n200\n5\n\n' | env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$vellaro" \

@@ -23,22 +23,27 @@ grep -q $'\x1b' "$work/out" && fail "plain report: escape sequence in the output
 grep -q $'\r' "$work/out" && fail "plain report: CR in the output"
 [ "$(grep -c '^  check: Zin = ' "$work/out")" -eq 4 ] || fail "plain report: not four checks"
 
-# Usage errors: status 2 and one line naming the problem and the usage.
+# Usage errors: status 2, the reason, then the pointer to --help.
 while IFS='|' read -r message arguments; do
     # shellcheck disable=SC2086
     run --report $arguments
     [ "$status" -eq 2 ] || fail "'$arguments': status $status, not 2"
-    grep -qF "vellaro: $message; usage: vellaro --report F R1 R2 Q" "$work/err" ||
-        fail "'$arguments': stderr $(cat "$work/err")"
+    printf 'vellaro: %s\nTry %s for more information.\n' "$message" "'vellaro --help'" \
+        >"$work/expected"
+    cmp -s "$work/err" "$work/expected" || fail "'$arguments': stderr $(cat "$work/err")"
     [ -s "$work/out" ] && fail "'$arguments': stdout not empty"
 done <<'CASES'
 --report needs four values, F R1 R2 Q; Q is missing|14 50 200
 F '14MHz' is not a number|14MHz 50 200 5
 Q '5x' is not a number|14 50 200 5x
---report takes four values, F R1 R2 Q; '7' is a fifth|14 50 200 5 7
-unknown series 'E96' (E6, E12 or E24)|14 50 200 5 --series=E96
-unknown argument '--screenshot=a.png' with --report|14 50 200 5 --screenshot=a.png
+extra operand '7'|14 50 200 5 7
+invalid argument 'E96' for '--series' (E6, E12 or E24)|14 50 200 5 --series=E96
+option '--screenshot' cannot be used with '--report'|14 50 200 5 --screenshot=a.png
 CASES
+
+# The four words after --report are values as they stand, a negative Q among them.
+run --report 14 50 200 -3 --series E12
+[ "$status" -eq 0 ] || fail "negative Q: status $status, stderr $(cat "$work/err")"
 
 run --report 14 200 50 5
 [ "$status" -eq 2 ] || fail "r1 > r2: status $status"
