@@ -40,7 +40,7 @@ void check_reads(const std::string& where, const std::string& text, std::uint32_
     }
 }
 
-// Every correctly rounded float32 of the shared collection, unsigned and negated.
+// Every correctly rounded float32 of the collection in tests/data, unsigned and negated.
 TEST(NumberReader, RoundsEveryCollectedDecimalToTheNearestFloat) {
     const std::filesystem::path folder =
         std::filesystem::path(VELLARO_TESTDATA_DIR) / "parse-number-fxx";
