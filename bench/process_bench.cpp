@@ -1,0 +1,415 @@
+// Whole-process benchmark: vellaro beside the least program that does the same job, side by side
+// in one run, so that only ratios matter on a shared, noisy machine.
+//
+//     vellaro_process_bench [--pairs=N] [--cpu=N] [--vellaro=PATH] [--cases=NAME,...]
+//
+// Each case runs vellaro (A) and its baseline (B) in pairs, A then B and B then A in turn, so a
+// drift of the machine's speed falls on both alike. It prints the median and quartiles of each,
+// the median (and quartiles) of the pair-by-pair time ratios A/B, and the medians of the peak
+// resident memory of each measured child: wait4's ru_maxrss of that child itself. What a child
+// holds between fork and exec (copies of this small program's pages) is printed as the floor.
+//
+// The baselines are built beside this program from the project's sources:
+//   minimal_writer   a dynamically linked C++ program writing the same bytes (text, report, help)
+//   bare_run         the same bytes with the four results from the bare search loops (Q = 1e7)
+//   minimal_window   an SDL2 program opening the same window with one frame (under an X server)
+// Before the pairs, each baseline's output is compared with vellaro's byte for byte.
+#include "window_probe.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <getopt.h>
+#include <optional>
+#include <sched.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string title = "VELLARO (v3.0)";
+const std::string ordinary_answers = "14\n50\n200\n5\n\n";
+const std::string bound_answers = "14\n50\n200\n1e7\n\n";
+// Where vellaro's first result line and its closing prompt start, to cut its output for bare_run.
+const std::string results_start = "\x1b[36m\x1b[18;10H";
+const std::string closing_start = "\x1b[33m\x1b[29H";
+
+struct command {
+    std::vector<std::string> arguments;
+    std::string input;
+    // Timed until the window shows the first prompt; the input is given only then.
+    bool until_window_prompt = false;
+};
+
+struct measured {
+    double milliseconds = 0;
+    double peak_mib = 0;
+    int status = -1;
+    std::string output;
+};
+
+struct settings {
+    int pairs = 40;
+    int cpu = -1;
+    std::string vellaro;
+    std::string baselines_folder;
+    std::vector<std::string> cases = {"headless", "report", "help", "q1e7", "window"};
+};
+
+settings options;
+
+double now_ms() {
+    using clock = std::chrono::steady_clock;
+    return std::chrono::duration<double, std::milli>(clock::now().time_since_epoch()).count();
+}
+
+bool write_all(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+std::string read_to_end(int fd) {
+    std::string bytes;
+    char block[65536];
+    for (;;) {
+        const ssize_t count = read(fd, block, sizeof block);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return bytes;
+        }
+        bytes.append(block, static_cast<std::size_t>(count));
+    }
+}
+
+[[noreturn]] void start_in_child(const command& what, int input_fd, int output_fd) {
+    dup2(input_fd, STDIN_FILENO);
+    dup2(output_fd, STDOUT_FILENO);
+    if (options.cpu >= 0) {
+        cpu_set_t one{};
+        CPU_SET(options.cpu, &one);
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    std::vector<char*> argv;
+    for (const std::string& argument : what.arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+// Polls the X server until the window shows the prompt; false when the program ended first.
+bool wait_for_window_prompt(pid_t child) {
+    const double give_up = now_ms() + 20000;
+    while (!window_probe_prompt_shown(title)) {
+        if (waitpid(child, nullptr, WNOHANG) != 0 || now_ms() > give_up) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+std::optional<measured> run_once(const command& what) {
+    int input[2];
+    int output[2];
+    if (pipe(input) != 0 || pipe(output) != 0) {
+        return std::nullopt;
+    }
+    const double start = now_ms();
+    const pid_t child = fork();
+    if (child == 0) {
+        close(input[1]);
+        close(output[0]);
+        start_in_child(what, input[0], output[1]);
+    }
+    close(input[0]);
+    close(output[1]);
+    measured result;
+    bool shown = true;
+    if (what.until_window_prompt) {
+        shown = wait_for_window_prompt(child);
+        result.milliseconds = now_ms() - start;
+    }
+    // Small inputs fit the pipe: the child never waits for them.
+    write_all(input[1], what.input);
+    close(input[1]);
+    result.output = read_to_end(output[0]);
+    close(output[0]);
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child) {
+        return std::nullopt;
+    }
+    if (!what.until_window_prompt) {
+        result.milliseconds = now_ms() - start;
+    }
+    result.peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (!shown) {
+        result.status = -1;
+    }
+    return result;
+}
+
+double quantile(std::vector<double> values, double fraction) {
+    std::sort(values.begin(), values.end());
+    const double at = fraction * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(std::floor(at));
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
+}
+
+std::string spread(const std::vector<double>& values, const char* format) {
+    char text[96];
+    const std::string f = std::string(format) + " (" + format + "-" + format + ")";
+    std::snprintf(text, sizeof text, f.c_str(), quantile(values, 0.5), quantile(values, 0.25),
+                  quantile(values, 0.75));
+    return text;
+}
+
+struct bench_case {
+    std::string name;
+    command vellaro;
+    // The baseline's command, made from vellaro's own output of the first run.
+    command (*baseline)(const std::string& vellaro_output);
+    bool compare_output = true;
+};
+
+std::string baseline_path(const char* name) {
+    return options.baselines_folder + "/" + name;
+}
+
+command writer_of(const std::string& vellaro_output) {
+    return {{baseline_path("minimal_writer"), vellaro_output}, "", false};
+}
+
+command writer_after_answers(const std::string& vellaro_output) {
+    return {{baseline_path("minimal_writer"), vellaro_output}, ordinary_answers, false};
+}
+
+command bare_run_of(const std::string& vellaro_output) {
+    const std::size_t results = vellaro_output.find(results_start);
+    const std::size_t closing = vellaro_output.find(closing_start);
+    if (results == std::string::npos || closing == std::string::npos) {
+        return {};
+    }
+    return {{baseline_path("bare_run"), vellaro_output.substr(0, results), "14", "50", "200", "1e7",
+             vellaro_output.substr(closing)},
+            bound_answers,
+            false};
+}
+
+command minimal_window_of(const std::string&) {
+    return {{baseline_path("minimal_window")}, ordinary_answers, true};
+}
+
+std::vector<bench_case> all_cases() {
+    const std::string& v = options.vellaro;
+    return {
+        {"headless", {{v, "--display=text"}, ordinary_answers, false}, writer_after_answers},
+        {"report", {{v, "--report", "14", "50", "200", "5"}, "", false}, writer_of},
+        {"help", {{v, "--help"}, "", false}, writer_of},
+        {"q1e7", {{v, "--display=text"}, bound_answers, false}, bare_run_of},
+        {"window", {{v, "--display=window"}, ordinary_answers, true}, minimal_window_of, false},
+    };
+}
+
+const char* case_description(const std::string& name) {
+    if (name == "headless") {
+        return "14 50 200 5, piped, to exit / minimal C++ writer";
+    }
+    if (name == "report") {
+        return "--report 14 50 200 5, to exit / minimal C++ writer";
+    }
+    if (name == "help") {
+        return "--help, to exit / minimal C++ writer";
+    }
+    if (name == "q1e7") {
+        return "14 50 200 1e7, piped, to exit / bare search loops";
+    }
+    return "--display=window, to first prompt / minimal SDL2 window";
+}
+
+bool succeeded(const std::optional<measured>& run, const std::string& who) {
+    if (run && run->status == 0) {
+        return true;
+    }
+    std::fprintf(stderr, "  %s failed (status %d)\n", who.c_str(), run ? run->status : -1);
+    return false;
+}
+
+struct samples {
+    std::vector<double> a_ms, b_ms, ratio, a_mib, b_mib;
+};
+
+bool run_pairs(const command& a, const command& b, samples& taken) {
+    for (int pair = 0; pair < options.pairs; ++pair) {
+        std::optional<measured> run_a;
+        std::optional<measured> run_b;
+        if (pair % 2 == 0) {
+            run_a = run_once(a);
+            run_b = run_once(b);
+        } else {
+            run_b = run_once(b);
+            run_a = run_once(a);
+        }
+        if (!succeeded(run_a, "vellaro") || !succeeded(run_b, "the baseline")) {
+            return false;
+        }
+        taken.a_ms.push_back(run_a->milliseconds);
+        taken.b_ms.push_back(run_b->milliseconds);
+        taken.ratio.push_back(run_a->milliseconds / run_b->milliseconds);
+        taken.a_mib.push_back(run_a->peak_mib);
+        taken.b_mib.push_back(run_b->peak_mib);
+    }
+    return true;
+}
+
+void print_case(const bench_case& which, const samples& taken) {
+    const double a_mib = quantile(taken.a_mib, 0.5);
+    const double b_mib = quantile(taken.b_mib, 0.5);
+    std::printf("%-9s %s\n", which.name.c_str(), case_description(which.name));
+    std::printf("          time ms  vellaro %s  baseline %s  ratio %s\n",
+                spread(taken.a_ms, "%.2f").c_str(), spread(taken.b_ms, "%.2f").c_str(),
+                spread(taken.ratio, "%.2f").c_str());
+    std::printf("          peak MiB vellaro %.2f  baseline %.2f  ratio %.2f\n", a_mib, b_mib,
+                a_mib / b_mib);
+    std::fflush(stdout);
+}
+
+bool measure_case(const bench_case& which) {
+    if (which.vellaro.until_window_prompt && !window_probe_open()) {
+        std::printf("%-9s skipped: no X server on $DISPLAY\n", which.name.c_str());
+        return true;
+    }
+    // The first run of each warms the page cache and gives the bytes the baseline writes.
+    const std::optional<measured> first = run_once(which.vellaro);
+    if (!succeeded(first, which.name + ": vellaro")) {
+        return false;
+    }
+    const command baseline = which.baseline(first->output);
+    const std::optional<measured> baseline_first =
+        baseline.arguments.empty() ? std::nullopt : run_once(baseline);
+    if (!succeeded(baseline_first, which.name + ": the baseline")) {
+        return false;
+    }
+    if (which.compare_output && baseline_first->output != first->output) {
+        std::fprintf(stderr, "%s: the baseline's output differs from vellaro's\n",
+                     which.name.c_str());
+        return false;
+    }
+    samples taken;
+    if (!run_pairs(which.vellaro, baseline, taken)) {
+        return false;
+    }
+    print_case(which, taken);
+    return true;
+}
+
+// A forked child holds copies of this program's own pages until its exec; ru_maxrss counts them.
+double peak_floor_mib() {
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(0);
+    }
+    rusage usage{};
+    int status = 0;
+    if (child < 0 || wait4(child, &status, 0, &usage) != child) {
+        return 0;
+    }
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+std::string folder_of_this_program() {
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) {
+        return ".";
+    }
+    std::string text(path, static_cast<std::size_t>(length));
+    return text.substr(0, text.rfind('/'));
+}
+
+std::vector<std::string> split_names(const std::string& list) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        names.push_back(list.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return names;
+}
+
+bool parse_options(int argc, char** argv) {
+    const option known[] = {{"pairs", required_argument, nullptr, 'p'},
+                            {"cpu", required_argument, nullptr, 'c'},
+                            {"vellaro", required_argument, nullptr, 'v'},
+                            {"cases", required_argument, nullptr, 'k'},
+                            {nullptr, 0, nullptr, 0}};
+    options.baselines_folder = folder_of_this_program();
+    options.vellaro = options.baselines_folder + "/../vellaro";
+    for (int code; (code = getopt_long(argc, argv, "", known, nullptr)) != -1;) {
+        switch (code) {
+        case 'p':
+            options.pairs = std::max(1, std::atoi(optarg));
+            break;
+        case 'c':
+            options.cpu = std::atoi(optarg);
+            break;
+        case 'v':
+            options.vellaro = optarg;
+            break;
+        case 'k':
+            options.cases = split_names(optarg);
+            break;
+        default:
+            return false;
+        }
+    }
+    return optind == argc;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!parse_options(argc, argv)) {
+        std::fprintf(stderr, "usage: vellaro_process_bench [--pairs=N] [--cpu=N] "
+                             "[--vellaro=PATH] [--cases=headless,report,help,q1e7,window]\n");
+        return 2;
+    }
+    unsetenv("WAYLAND_DISPLAY");
+    std::printf("vellaro_process_bench: %d pairs a case, interleaved; medians (quartiles); "
+                "no peak reads below %.2f MiB (a child that ends before its exec)\n",
+                options.pairs, peak_floor_mib());
+    bool all_measured = true;
+    for (const bench_case& which : all_cases()) {
+        if (std::find(options.cases.begin(), options.cases.end(), which.name) !=
+            options.cases.end()) {
+            all_measured = measure_case(which) && all_measured;
+        }
+    }
+    window_probe_close();
+    return all_measured ? 0 : 1;
+}
