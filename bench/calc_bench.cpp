@@ -18,26 +18,52 @@ namespace {
 
 enum class network { pi, tee, series_l, series_c };
 
+void run_checked_design(network which, float f_mhz, float r1, float r2, float q_target, float q_min,
+                        network_design& design) {
+    switch (which) {
+    case network::pi:
+        design_pi_network(f_mhz, r1, r2, q_target, design);
+        break;
+    case network::tee:
+        design_tee_network(f_mhz, r1, r2, q_target, design);
+        break;
+    case network::series_l:
+        (void)design_series_l_network(f_mhz, r1, r2, q_target, design);
+        break;
+    case network::series_c:
+        design_series_c_network(f_mhz, r1, r2, q_target, q_min, design);
+        break;
+    }
+}
+
+void run_bare_design(network which, float f_mhz, float r1, float r2, float q_target, float q_min,
+                     std::string& line) {
+    switch (which) {
+    case network::pi:
+        bare::design_pi_network(f_mhz, r1, r2, q_target, line);
+        break;
+    case network::tee:
+        bare::design_tee_network(f_mhz, r1, r2, q_target, line);
+        break;
+    case network::series_l:
+        (void)bare::design_series_l_network(f_mhz, r1, r2, q_target, line);
+        break;
+    case network::series_c:
+        bare::design_series_c_network(f_mhz, r1, r2, q_target, q_min, line);
+        break;
+    }
+}
+
 template <bool checked>
 void run_design(network which, float f_mhz, float r1, float r2, float q_target, float q_min,
                 std::string& line) {
-    switch (which) {
-    case network::pi:
-        checked ? design_pi_network(f_mhz, r1, r2, q_target, line)
-                : bare::design_pi_network(f_mhz, r1, r2, q_target, line);
-        break;
-    case network::tee:
-        checked ? design_tee_network(f_mhz, r1, r2, q_target, line)
-                : bare::design_tee_network(f_mhz, r1, r2, q_target, line);
-        break;
-    case network::series_l:
-        checked ? (void)design_series_l_network(f_mhz, r1, r2, q_target, line)
-                : (void)bare::design_series_l_network(f_mhz, r1, r2, q_target, line);
-        break;
-    case network::series_c:
-        checked ? design_series_c_network(f_mhz, r1, r2, q_target, q_min, line)
-                : bare::design_series_c_network(f_mhz, r1, r2, q_target, q_min, line);
-        break;
+    if constexpr (checked) {
+        // The design also keeps its parts as printed; the line is what both variants make.
+        network_design design;
+        run_checked_design(which, f_mhz, r1, r2, q_target, q_min, design);
+        line.swap(design.line);
+    } else {
+        run_bare_design(which, f_mhz, r1, r2, q_target, q_min, line);
     }
 }
 

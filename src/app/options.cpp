@@ -5,6 +5,7 @@
 #include <getopt.h>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -105,6 +106,12 @@ bool read_whole_number(std::string_view text, float& value) {
     return true;
 }
 
+// An infinity or a NaN typed as such, or a number beyond the single-precision range.
+std::string why_not_finite(std::string_view text) {
+    const bool word = text.find_first_of("IiNn") != std::string_view::npos;
+    return word ? "is not a finite number" : "is beyond the single-precision range (3.4e38)";
+}
+
 // The four values after --report, taken as they stand (a negative Q such as -3 is a value, not
 // an option); the reason when one is missing or no number, else empty. A word that starts with
 // "--" is an option or the end marker, never a number, so the values stop there and
@@ -125,6 +132,8 @@ std::string take_report_values(const std::vector<char*>& argv, int& next, report
         const std::string_view word = argv[next++];
         if (!read_whole_number(word, *values[i]) && error.empty()) {
             error = std::string(names[i]) + " '" + std::string(word) + "' is not a number";
+        } else if (!std::isfinite(*values[i]) && error.empty()) {
+            error = std::string(names[i]) + " '" + std::string(word) + "' " + why_not_finite(word);
         }
     }
     return error;

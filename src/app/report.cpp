@@ -7,6 +7,8 @@
 #include "platform/text_file.h"
 
 #include <array>
+#include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -15,19 +17,17 @@ constexpr int status_write_failed = 1;
 constexpr int status_usage_error = 2;
 constexpr int status_arithmetic_fault = 3;
 
-constexpr std::array<std::string_view, 4> netlist_names{
-    "network1_pi.cir", "network2_tee.cir", "network3_series_l.cir", "network4_series_c.cir"};
-
 netlist_circuit circuit_of(const network_report& network, const report_inputs& inputs,
                            std::vector<netlist_part>& parts) {
     for (const printed_part& part : network.parts) {
-        parts.push_back({part.label, part.kind, part.placement, part.text});
+        parts.push_back(
+            {part.label, part.present ? part.kind : part_kind::wire, part.placement, part.text});
     }
     netlist_circuit circuit;
     circuit.parts = parts;
     circuit.source_ohms = inputs.r1;
     circuit.load_ohms = inputs.r2;
-    circuit.frequency_hz = frequency_hz(inputs);
+    circuit.f_mhz = inputs.f_mhz;
     return circuit;
 }
 
@@ -40,7 +40,7 @@ bool write_netlists(const std::string& directory, const design_report& report,
         return false;
     }
     for (const netlist_file& file : report_netlists(report)) {
-        const std::string path = directory + "/" + std::string(file.file_name);
+        const std::string path = (std::filesystem::path(directory) / file.file_name).string();
         if (!write_text_file(directory, file.file_name, file.text, reason)) {
             error_line = "vellaro: cannot write " + path + ": " + reason + "\n";
             return false;
@@ -54,12 +54,12 @@ bool write_netlists(const std::string& directory, const design_report& report,
 
 std::string report_request_error(const report_request& request) {
     const report_inputs& in = request.inputs;
-    // A NaN is no error here: the screen's own comparison faults on it, and so does the report.
-    if (in.r1 >= in.r2) {
+    // The values are finite here, so the screen's own comparison cannot fault.
+    if (!resistances_in_order(in.r1, in.r2)) {
         return "R1 must be smaller than R2 (R1 = " + float_text(in.r1) +
                ", R2 = " + float_text(in.r2) + ")";
     }
-    if (!request.spice_directory.empty() && in.f_mhz <= 0.0f) {
+    if (!request.spice_directory.empty() && !(in.f_mhz > 0.0f)) {
         return "--spice needs a positive frequency (F = " + float_text(in.f_mhz) + ")";
     }
     return {};
@@ -73,23 +73,16 @@ std::vector<netlist_file> report_netlists(const design_report& report) {
         }
         std::vector<netlist_part> parts;
         netlist_circuit circuit = circuit_of(network, report.inputs, parts);
-        const std::string title = "vellaro network " + std::to_string(network.number) + ", " +
-                                  std::string(network.name) + ": " + network.line;
+        const std::string title = "vellaro network " + std::to_string(network.network->number) +
+                                  ", " + std::string(network.network->name) + ": " + network.line;
         circuit.title = title;
-        files.push_back({netlist_names[network.number - 1], spice_netlist(circuit)});
+        files.push_back({network.network->netlist_name, spice_netlist(circuit)});
     }
     return files;
 }
 
 int run_report(const report_request& request) {
     const report_inputs& in = request.inputs;
-    try {
-        // The screen's R1 < R2 test; with a NaN it is the Domain fault and nothing else.
-        resistances_in_order(in.r1, in.r2);
-    } catch (const arithmetic_fault& fault) {
-        write_standard_error(with_crlf(fault_error_text(fault)));
-        return status_arithmetic_fault;
-    }
     if (const std::string error = report_request_error(request); !error.empty()) {
         write_standard_error("vellaro: " + error + "\n");
         return status_usage_error;

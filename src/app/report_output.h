@@ -1,14 +1,21 @@
-// The report as text for people and as JSON for scripts. Both are pure functions of the
-// report; netlist_paths are the files written (empty when none were asked for).
+// The report as text for people and as JSON for scripts (docs/report-json.md describes the
+// JSON). Both are pure functions of the report; netlist_paths are the files written (empty when
+// none were asked for).
 #pragma once
 
 #include "app/report_networks.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The version of the JSON's layout: it changes when a field changes meaning or goes away.
+inline constexpr int report_json_schema = 1;
 
 std::string report_text(const design_report& report, const std::vector<std::string>& netlist_paths);
 std::string report_json(const design_report& report, const std::vector<std::string>& netlist_paths);
 
 // The shortest text that reads back as the same float: 14, 0.1, 1.7320508.
 std::string float_text(float value);
+// A JSON string: quotes, backslashes and control characters escaped; other bytes as they are.
+std::string json_string(std::string_view text);

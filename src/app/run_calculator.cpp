@@ -72,22 +72,16 @@ void run_dialogue(dialogue_values& values) {
     read_value(values.q_target);
 }
 
-// Each design's line is written as soon as it returns, so the lines before a fault stay on
-// the screen; `line` keeps what a faulting design had appended.
-void run_designs(const dialogue_values& values, std::string& line) {
-    design_pi_network(values.f_mhz, values.r1, values.r2, values.q_target, line);
-    console_write(line);
-    line.clear();
-    design_tee_network(values.f_mhz, values.r1, values.r2, values.q_target, line);
-    console_write(line);
-    line.clear();
-    float q_min =
-        design_series_l_network(values.f_mhz, values.r1, values.r2, values.q_target, line);
-    console_write(line);
-    line.clear();
-    design_series_c_network(values.f_mhz, values.r1, values.r2, values.q_target, q_min, line);
-    console_write(line);
-    line.clear();
+// The four lines in the screen's order, a faulting design's part of its line included; then
+// the fault, if any, ends the run.
+void run_designs(const dialogue_values& values) {
+    const design_run run = run_four_designs(values.f_mhz, values.r1, values.r2, values.q_target);
+    for (const network_design& design : run.designs) {
+        console_write(design.line);
+    }
+    if (run.fault) {
+        throw *run.fault;
+    }
 }
 
 int shut_down() {
@@ -101,13 +95,12 @@ int shut_down() {
 } // namespace
 
 int run_calculator() {
-    std::string line;
     int status = status_normal_end;
     try {
         set_up_screen();
         dialogue_values values;
         run_dialogue(values);
-        run_designs(values, line);
+        run_designs(values);
         status = shut_down();
     } catch (const input_ended&) {
         closegraph();
@@ -115,7 +108,6 @@ int run_calculator() {
         console_error_flush();
         status = status_input_ended;
     } catch (const arithmetic_fault& fault) {
-        console_write(line);
         console_error_write(fault_error_text(fault));
         closegraph();
         console_error_flush();

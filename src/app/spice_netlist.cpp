@@ -5,12 +5,26 @@
 
 namespace {
 
-// The shortest text that reads back as the same double: SPICE then works with the very values
-// the report's check used.
-std::string number_text(double value) {
+// The shortest text that reads back as the same single: the values as the designs had them,
+// without the noise of their widening to double.
+std::string number_text(float value) {
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), result.ptr);
+}
+
+// A factor applied to the decimal the user wrote rather than to its binary neighbour, so that
+// 0.9 of 1.8 MHz is 1.62 MHz and not 1.6199999 MHz.
+float scaled(float value, double factor) {
+    const std::string decimal = number_text(value);
+    double exact = 0.0;
+    std::from_chars(decimal.data(), decimal.data() + decimal.size(), exact);
+    return static_cast<float>(exact * factor);
+}
+
+// A frequency in SPICE's megahertz suffix: 14meg.
+std::string megahertz_text(float f_mhz) {
+    return number_text(f_mhz) + "meg";
 }
 
 std::string element_line(const netlist_part& part, const std::string& from, const std::string& to) {
@@ -44,14 +58,14 @@ std::string network_elements(std::span<const netlist_part> parts, std::string& l
 
 std::string spice_netlist(const netlist_circuit& circuit) {
     const std::string r1 = number_text(circuit.source_ohms);
-    const std::string f = number_text(circuit.frequency_hz);
+    const std::string f = megahertz_text(circuit.f_mhz);
     std::string load_node;
     const std::string elements = network_elements(circuit.parts, load_node);
 
     std::string text = std::string(circuit.title) + "\n";
     text += "* Source: 1 V AC behind R1 = " + r1 +
-            " ohm; load R2 = " + number_text(circuit.load_ohms) + " ohm; working frequency " + f +
-            " Hz.\n";
+            " ohm; load R2 = " + number_text(circuit.load_ohms) + " ohm; working frequency " +
+            number_text(circuit.f_mhz) + " MHz.\n";
     text += "* Zin is the impedance seen at node in, the R1 terminal of the network.\n";
     text += "V1 source 0 DC 0 AC 1\n";
     text += "R1 source in " + r1 + "\n";
@@ -64,8 +78,8 @@ std::string spice_netlist(const netlist_circuit& circuit) {
                                 "let gamma_mag = mag((zin - " + r1 + ") / (zin + " + r1 + "))\n" +
                                 "let zin_real = real(zin)\n" + "let zin_imag = imag(zin)\n";
     text += "* Around the working frequency: +-10 % in 2 % steps.\n";
-    text += "ac lin 11 " + number_text(circuit.frequency_hz * 0.9) + " " +
-            number_text(circuit.frequency_hz * 1.1) + "\n";
+    text += "ac lin 11 " + megahertz_text(scaled(circuit.f_mhz, 0.9)) + " " +
+            megahertz_text(scaled(circuit.f_mhz, 1.1)) + "\n";
     text += measure;
     text += "print frequency zin_real zin_imag gamma_mag\n";
     text += "* At the working frequency.\n";

@@ -20,9 +20,9 @@ struct netlist_part {
 struct netlist_circuit {
     std::string_view title;              // first line of the file, one line
     std::span<const netlist_part> parts; // from the R1 terminal to the R2 terminal
-    double source_ohms = 50.0;
-    double load_ohms = 50.0;
-    double frequency_hz = 1e6; // positive
+    float source_ohms = 50.0f;
+    float load_ohms = 50.0f;
+    float f_mhz = 1.0f; // the working frequency, positive
 };
 
 std::string spice_netlist(const netlist_circuit& circuit);

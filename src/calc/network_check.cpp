@@ -77,13 +77,6 @@ complex ratio_value(const impedance_ratio& z) {
     return z.numerator / z.denominator;
 }
 
-ladder_part series(part_kind kind, double value) {
-    return {kind, part_placement::series, value};
-}
-ladder_part shunt(part_kind kind, double value) {
-    return {kind, part_placement::shunt, value};
-}
-
 } // namespace
 
 std::complex<double> ladder_input_impedance(std::span<const ladder_part> parts, double load_ohms,
@@ -117,27 +110,14 @@ match_figures check_match(std::span<const ladder_part> parts, double source_ohms
     return figures;
 }
 
-std::array<ladder_part, 3> pi_ladder(double c11, double l11, double c12) {
-    return {shunt(part_kind::capacitor, c11), series(part_kind::inductor, l11),
-            shunt(part_kind::capacitor, c12)};
-}
-
-std::array<ladder_part, 3> tee_ladder(double l21, double c21, double l22) {
-    return {series(part_kind::inductor, l21), shunt(part_kind::capacitor, c21),
-            series(part_kind::inductor, l22)};
-}
-
-std::array<ladder_part, 3> series_l_ladder(double l31, double c31, double c32) {
-    return {series(part_kind::inductor, l31), series(part_kind::capacitor, c31),
-            shunt(part_kind::capacitor, c32)};
-}
-
-std::array<ladder_part, 3> series_l_through_ladder(double l31, double c32) {
-    return {series(part_kind::inductor, l31), series(part_kind::wire, 0.0),
-            shunt(part_kind::capacitor, c32)};
-}
-
-std::array<ladder_part, 3> series_c_ladder(double c41, double c42, double l41) {
-    return {series(part_kind::capacitor, c41), shunt(part_kind::capacitor, c42),
-            shunt(part_kind::inductor, l41)};
+std::array<ladder_part, 3> network_ladder(const network_description& network,
+                                          const std::array<std::optional<double>, 3>& values) {
+    std::array<ladder_part, 3> ladder;
+    // No part is a series wire, which changes nothing wherever it sits.
+    for (std::size_t place = 0; place < ladder.size(); ++place) {
+        const part_description& part = network.parts[place];
+        ladder[place] = values[place] ? ladder_part{part.kind, part.placement, *values[place]}
+                                      : ladder_part{part_kind::wire, part_placement::series, 0.0};
+    }
+    return ladder;
 }

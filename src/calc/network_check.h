@@ -9,12 +9,12 @@
 // sign), so the check of a design with negative parts is still the check of what it prints.
 #pragma once
 
+#include "calc/network_description.h"
+
 #include <array>
 #include <complex>
+#include <optional>
 #include <span>
-
-enum class part_kind { inductor, capacitor, wire };
-enum class part_placement { series, shunt };
 
 struct ladder_part {
     part_kind kind = part_kind::wire;
@@ -38,13 +38,7 @@ struct match_figures {
 match_figures check_match(std::span<const ladder_part> parts, double source_ohms, double load_ohms,
                           double frequency_hz);
 
-// The four topologies, parts from the R1 terminal to the R2 terminal.
-// Network 1, pi: shunt C11, series L11, shunt C12.
-std::array<ladder_part, 3> pi_ladder(double c11, double l11, double c12);
-// Network 2, T: series L21, shunt C21, series L22.
-std::array<ladder_part, 3> tee_ladder(double l21, double c21, double l22);
-// Network 3: series L31, series C31, shunt C32. Without C31 ("through C31") that place is a wire.
-std::array<ladder_part, 3> series_l_ladder(double l31, double c31, double c32);
-std::array<ladder_part, 3> series_l_through_ladder(double l31, double c32);
-// Network 4: series C41, then shunt C42 and shunt L41 side by side at the R2 terminal.
-std::array<ladder_part, 3> series_c_ladder(double c41, double c42, double l41);
+// A described network as a ladder, from its part values (H, F) in the description's places; a
+// place without a part ("through C31") is a wire.
+std::array<ladder_part, 3> network_ladder(const network_description& network,
+                                          const std::array<std::optional<double>, 3>& values);

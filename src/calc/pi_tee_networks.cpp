@@ -1,8 +1,10 @@
+#include "calc/design_line.h"
 #include "calc/designs.h"
 #include "calc/searches.h"
 
 void design_pi_network(float f_mhz_in, float r1_in, float r2_in, float q_target_in,
-                       std::string& line) {
+                       network_design& design) {
+    design.number = 1;
     const single f_mhz{f_mhz_in}, r1{r1_in}, r2{r2_in}, q_target{q_target_in};
     const split_q found = split_q_search(r1, r2, q_target);
     const single q2 = found.q2;
@@ -10,13 +12,17 @@ void design_pi_network(float f_mhz_in, float r1_in, float r2_in, float q_target_
     const single c11 = mega * q1 / two / pi / f_mhz / r1;
     const single c12 = mega * q2 / two / pi / f_mhz / r2;
     const single l11 = (q1 + q2) * r1 / (q1 * q1 + 1) / two / pi / f_mhz;
+    start_line(design, "\x1b[36m\x1b[18;10H");
+    append_part(design, 1, l11);
+    append_part(design, 0, c11);
+    append_part(design, 2, c12);
     // The Q is the sum as reached, never stored.
-    append_formatted(line, "\x1b[36m\x1b[18;10HL11=%.3fu     C11=%.1fp     C12=%.1fp     (Q=%.2f)",
-                     printed(l11), printed(c11), printed(c12), printed(q1 + q2));
+    append_q(design, printed(q1 + q2));
 }
 
 void design_tee_network(float f_mhz_in, float r1_in, float r2_in, float q_target_in,
-                        std::string& line) {
+                        network_design& design) {
+    design.number = 2;
     const single f_mhz{f_mhz_in}, r1{r1_in}, r2{r2_in}, q_target{q_target_in};
     const split_q found = split_q_search(r2, r1, q_target);
     const single q2 = found.q2;
@@ -28,6 +34,9 @@ void design_tee_network(float f_mhz_in, float r1_in, float r2_in, float q_target
     const single l21 = x_l21 / two / pi / f_mhz;
     const single l22 = x_l22 / two / pi / f_mhz;
     // No colour sequence: the cyan of network 1's line is still in force.
-    append_formatted(line, "\x1b[20;10HC21=%.1fp     L21=%.3fu     L22=%.3fu     (Q=%.2f)",
-                     printed(c21), printed(l21), printed(l22), printed(q1 + q2));
+    start_line(design, "\x1b[20;10H");
+    append_part(design, 1, c21);
+    append_part(design, 0, l21);
+    append_part(design, 2, l22);
+    append_q(design, printed(q1 + q2));
 }

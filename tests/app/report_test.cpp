@@ -25,14 +25,15 @@ report_inputs to_inputs(const inputs_case& c) {
     return {c.f_mhz, c.r1, c.r2, c.q_target};
 }
 
+// The screen's lines as the calculator writes them, escape sequences dropped by hand.
 std::vector<std::string> screen_lines(const inputs_case& c) {
-    std::string pi, tee, series_l, series_c;
-    design_pi_network(c.f_mhz, c.r1, c.r2, c.q_target, pi);
-    design_tee_network(c.f_mhz, c.r1, c.r2, c.q_target, tee);
-    const float q_min = design_series_l_network(c.f_mhz, c.r1, c.r2, c.q_target, series_l);
-    design_series_c_network(c.f_mhz, c.r1, c.r2, c.q_target, q_min, series_c);
-    return {without_escape_sequences(pi), without_escape_sequences(tee),
-            without_escape_sequences(series_l), without_escape_sequences(series_c)};
+    const design_run run = run_four_designs(c.f_mhz, c.r1, c.r2, c.q_target);
+    std::vector<std::string> lines;
+    for (const network_design& design : run.designs) {
+        const std::size_t text = design.line.rfind('H'); // after ESC [ row ; column H
+        lines.push_back(design.line.substr(text + 1));
+    }
+    return lines;
 }
 
 TEST(Report, ResultLinesAreTheScreensWithoutEscapes) {
@@ -55,13 +56,7 @@ TEST(Report, ResultLinesAreTheScreensWithoutEscapes) {
     }
 }
 
-TEST(Report, EscapeSequencesAreStrippedWhole) {
-    EXPECT_EQ(without_escape_sequences("\x1b[36m\x1b[18;10HL11=1u"), "L11=1u");
-    EXPECT_EQ(without_escape_sequences("a\x1b[0;32mb\x1b[1;32m"), "ab");
-    EXPECT_EQ(without_escape_sequences("plain"), "plain");
-}
-
-TEST(Report, PrintedPartsAreReadBackInLadderOrder) {
+TEST(Report, PrintedPartsInLadderOrder) {
     const design_report report = make_design_report({14, 50, 200, 5}, std::nullopt);
     struct expected_part {
         const char* label;
@@ -113,10 +108,11 @@ TEST(Report, EveryNetworkOfPrintedPartsMatchesR1) {
     for (const auto& c : moderate) {
         const design_report report = make_design_report(to_inputs(c), std::nullopt);
         for (const network_report& network : report.networks) {
-            ASSERT_TRUE(network.check.has_value());
-            EXPECT_LT(network.check->reflection_magnitude, 0.01)
-                << "network " << network.number << ": " << network.line << " at " << c.f_mhz;
-            EXPECT_NEAR(network.check->input_impedance.real(), c.r1, 0.02 * c.r1);
+            ASSERT_EQ(network.check.state, check_state::checked);
+            EXPECT_LT(network.check.figures.reflection_magnitude, 0.01)
+                << "network " << network.network->number << ": " << network.line << " at "
+                << c.f_mhz;
+            EXPECT_NEAR(network.check.figures.input_impedance.real(), c.r1, 0.02 * c.r1);
         }
     }
 }
@@ -126,10 +122,10 @@ TEST(Report, ThroughC31IsAWire) {
     const network_report& network3 = report.networks[2];
     EXPECT_EQ(network3.line, "L31=1.326u     through C31   C32=5305.2p     (Q=3.00)");
     EXPECT_EQ(network3.parts[1].label, "C31");
-    EXPECT_EQ(network3.parts[1].kind, part_kind::wire);
+    EXPECT_FALSE(network3.parts[1].present);
     // By hand at 1.8 MHz; the single-precision 1.8f is 2.6e-8 higher.
-    EXPECT_NEAR(network3.check->input_impedance.real(), 4.999940233770692, 1e-6);
-    EXPECT_NEAR(network3.check->input_impedance.imag(), -0.0032136201872798864, 1e-6);
+    EXPECT_NEAR(network3.check.figures.input_impedance.real(), 4.999940233770692, 1e-6);
+    EXPECT_NEAR(network3.check.figures.input_impedance.imag(), -0.0032136201872798864, 1e-6);
 }
 
 TEST(Report, StandardValuesReplaceThePrintedOnes) {
@@ -138,8 +134,9 @@ TEST(Report, StandardValuesReplaceThePrintedOnes) {
     // 199.1p lies just above the geometric midpoint of 180p and 220p (199.0p).
     EXPECT_EQ(pi.line, "L11=0.82u     C11=330p     C12=220p");
     EXPECT_EQ(pi.parts[1].value, 0.82e-6);
-    ASSERT_TRUE(pi.check.has_value());
-    EXPECT_GT(pi.check->reflection_magnitude, report.networks[0].check->reflection_magnitude);
+    ASSERT_EQ(pi.check.state, check_state::checked);
+    EXPECT_GT(pi.check.figures.reflection_magnitude,
+              report.networks[0].check.figures.reflection_magnitude);
 
     const design_report through = make_design_report({1.8f, 5, 50, 0.5f}, e_series::e24);
     EXPECT_EQ(through.networks[2].standard->line, "L31=1.3u     through C31   C32=5100p");
@@ -147,7 +144,7 @@ TEST(Report, StandardValuesReplaceThePrintedOnes) {
     // Network 2 keeps q2 = 0 here and prints L22=0.000u: no part, so the rounded network has
     // none either. Network 4 of a q_target at q_min prints C42=0.0p, the same for a shunt part.
     EXPECT_EQ(through.networks[1].standard->line, "C21=5100p     L21=1.3u     L22=0.000u");
-    EXPECT_TRUE(through.networks[1].standard->check.has_value());
+    EXPECT_EQ(through.networks[1].standard->check.state, check_state::checked);
     const design_report at_q_min = make_design_report({50, 50, 200, 1.7320508f}, e_series::e6);
     EXPECT_EQ(at_q_min.networks[3].standard->line, "C41=33p     C42=0.0p     L41=0.33u");
 
@@ -198,7 +195,7 @@ TEST(Report, FaultEndsTheReportWhereTheScreenStops) {
     }
     // Negative resistances make networks 1 and 2, but no match can be checked against them.
     const design_report negative = make_design_report({14, -200, -50, 5}, std::nullopt);
-    EXPECT_FALSE(negative.networks[0].check.has_value());
+    EXPECT_EQ(negative.networks[0].check.state, check_state::not_checked);
     EXPECT_NE(report_text(negative, {}).find("  check: needs R1 > 0 and R2 > 0\n"),
               std::string::npos);
 }
@@ -229,7 +226,8 @@ TEST(ReportNetlists, OneFilePerNetworkWithTheParts) {
               std::string::npos)
         << pi;
     EXPECT_NE(pi.find("R1 source in 5\n"), std::string::npos);
-    EXPECT_NE(pi.find("ac lin 1 1799999.9523162842 1799999.9523162842\n"), std::string::npos);
+    EXPECT_NE(pi.find("ac lin 11 1.62meg 1.98meg\n"), std::string::npos) << pi;
+    EXPECT_NE(pi.find("ac lin 1 1.8meg 1.8meg\n"), std::string::npos);
     // Through C31: the inductor leads straight to the shunt capacitor.
     const std::string& series_l = files[2].text;
     EXPECT_NE(series_l.find("L31 in n1 1.326u\nC32 n1 0 5305.2p\nR2 n1 0 50\n"), std::string::npos)

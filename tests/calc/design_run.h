@@ -1,4 +1,4 @@
-// Runs the four designs in the program's order on one set of inputs, as the calculator does.
+// The four designs' screen lines on one set of inputs, as the calculator writes them.
 #pragma once
 
 #include "calc/arithmetic_fault.h"
@@ -8,27 +8,20 @@
 #include <string>
 #include <vector>
 
-struct design_run {
-    // One entry per network that started, with what it appended (all of it, or up to the fault).
+struct screen_lines {
+    // One entry per network that started, with what it wrote (all of it, or up to the fault).
     std::vector<std::string> lines;
     std::optional<arithmetic_fault> fault;
 };
 
-inline design_run run_designs(float f_mhz, float r1, float r2, float q_target) {
-    design_run run;
-    try {
-        run.lines.emplace_back();
-        design_pi_network(f_mhz, r1, r2, q_target, run.lines.back());
-        run.lines.emplace_back();
-        design_tee_network(f_mhz, r1, r2, q_target, run.lines.back());
-        run.lines.emplace_back();
-        const float q_min = design_series_l_network(f_mhz, r1, r2, q_target, run.lines.back());
-        run.lines.emplace_back();
-        design_series_c_network(f_mhz, r1, r2, q_target, q_min, run.lines.back());
-    } catch (const arithmetic_fault& fault) {
-        run.fault = fault;
+inline screen_lines run_designs(float f_mhz, float r1, float r2, float q_target) {
+    const design_run run = run_four_designs(f_mhz, r1, r2, q_target);
+    screen_lines screen;
+    for (const network_design& design : run.designs) {
+        screen.lines.push_back(design.line);
     }
-    return run;
+    screen.fault = run.fault;
+    return screen;
 }
 
 // The line as read on the screen: the escape sequences (ESC [ parameters letter) left out.

@@ -61,7 +61,7 @@ TEST(Designs, PrintTheWorkedExamplesToTheLastDigit) {
     };
     for (const line_case& c : cases) {
         SCOPED_TRACE(describe(c.in) + ", network " + std::to_string(c.network));
-        const design_run run = run_designs(c.in.f_mhz, c.in.r1, c.in.r2, c.in.q_target);
+        const screen_lines run = run_designs(c.in.f_mhz, c.in.r1, c.in.r2, c.in.q_target);
         ASSERT_FALSE(run.fault);
         const std::string line = without_escapes(run.lines.at(c.network - 1));
         if (c.whole_line) {
@@ -73,7 +73,7 @@ TEST(Designs, PrintTheWorkedExamplesToTheLastDigit) {
 }
 
 TEST(Designs, PlaceTheirLinesWithTheirOwnEscapeSequences) {
-    const design_run run = run_designs(14, 50, 200, 5);
+    const screen_lines run = run_designs(14, 50, 200, 5);
     ASSERT_FALSE(run.fault);
     ASSERT_EQ(run.lines.size(), 4u);
     EXPECT_EQ(run.lines[0],
@@ -154,9 +154,10 @@ TEST(ShuntQSearch, OvershootsWhenTheTargetIsBelowTheFixedQ) {
 }
 
 TEST(SeriesLNetwork, ReturnsTheFixedQOfThePlainLNetwork) {
-    std::string line;
-    EXPECT_NEAR(design_series_l_network(14, 50, 200, 5, line), 1.732051f, 0.5e-6);
-    EXPECT_FLOAT_EQ(design_series_l_network(3.7f, 10, 4000, 3, line), 19.974985f);
+    network_design design;
+    EXPECT_NEAR(design_series_l_network(14, 50, 200, 5, design), 1.732051f, 0.5e-6);
+    network_design large_ratio;
+    EXPECT_FLOAT_EQ(design_series_l_network(3.7f, 10, 4000, 3, large_ratio), 19.974985f);
 }
 
 constexpr float nan_input = std::numeric_limits<float>::quiet_NaN();
@@ -207,7 +208,7 @@ TEST(Designs, FaultWhereTheArithmeticFails) {
     };
     for (const fault_case& c : cases) {
         SCOPED_TRACE(c.name);
-        const design_run run = run_designs(c.in.f_mhz, c.in.r1, c.in.r2, c.in.q_target);
+        const screen_lines run = run_designs(c.in.f_mhz, c.in.r1, c.in.r2, c.in.q_target);
         ASSERT_TRUE(run.fault);
         EXPECT_EQ(run.fault->kind, c.kind);
         EXPECT_EQ(run.fault->math_error_lines, c.math_error_lines);
@@ -217,28 +218,28 @@ TEST(Designs, FaultWhereTheArithmeticFails) {
 }
 
 TEST(Designs, WithoutAFaultPrintNegativeValuesAsTheyCome) {
-    const design_run negative_frequency = run_designs(-14, 50, 200, 5);
+    const screen_lines negative_frequency = run_designs(-14, 50, 200, 5);
     ASSERT_FALSE(negative_frequency.fault);
     EXPECT_EQ(without_escapes(negative_frequency.lines[0]),
               "L11=-0.861u     C11=-346.1p     C12=-199.1p     (Q=5.03)");
-    const design_run negative_q = run_designs(14, 50, 200, -3);
+    const screen_lines negative_q = run_designs(14, 50, 200, -3);
     EXPECT_FALSE(negative_q.fault);
     // A NaN frequency meets no comparison: it passes quietly into the values.
-    const design_run nan_frequency = run_designs(nan_input, 50, 200, 5);
+    const screen_lines nan_frequency = run_designs(nan_input, 50, 200, 5);
     ASSERT_FALSE(nan_frequency.fault);
     EXPECT_NE(nan_frequency.lines[0].find("nan"), std::string::npos);
 }
 
 TEST(FaultErrorText, IsWhatTheErrorStreamReceives) {
-    const design_run run = run_designs(14, -5, 200, 5);
+    const screen_lines run = run_designs(14, -5, 200, 5);
     ASSERT_TRUE(run.fault);
     EXPECT_EQ(fault_error_text(*run.fault),
               "sqrt: DOMAIN error\nFloating point error: Domain.\nAbnormal program termination\n");
-    const design_run zero_q = run_designs(14, 50, 200, 0);
+    const screen_lines zero_q = run_designs(14, 50, 200, 0);
     ASSERT_TRUE(zero_q.fault);
     EXPECT_EQ(fault_error_text(*zero_q.fault),
               "Floating point error: Divide by 0.\nAbnormal program termination\n");
-    const design_run tiny = run_designs(1e-38f, 50, 200, 5);
+    const screen_lines tiny = run_designs(1e-38f, 50, 200, 5);
     ASSERT_TRUE(tiny.fault);
     EXPECT_EQ(fault_error_text(*tiny.fault),
               "Floating point error: Overflow.\nAbnormal program termination\n");

@@ -10,6 +10,10 @@ namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
+std::array<ladder_part, 3> ladder_of(int network, double a, double b, double c) {
+    return network_ladder(network_of(network), {a, b, c});
+}
+
 struct topology_case {
     const char* name;
     std::array<ladder_part, 3> parts;
@@ -22,15 +26,16 @@ struct topology_case {
 
 TEST(NetworkCheck, InputImpedanceOfEachTopologyMatchesHandCalculation) {
     const topology_case cases[] = {
-        {"pi", pi_ladder(346.1e-12, 0.861e-6, 199.1e-12), 14e6, 200, 49.99451145832544,
+        {"pi", ladder_of(1, 346.1e-12, 0.861e-6, 199.1e-12), 14e6, 200, 49.99451145832544,
          0.0046511252445567185},
-        {"tee", tee_ladder(2.009e-6, 85.5e-12, 3.501e-6), 14e6, 200, 50.063138243449266,
+        {"tee", ladder_of(2, 2.009e-6, 85.5e-12, 3.501e-6), 14e6, 200, 50.063138243449266,
          -0.04653025901058072},
-        {"series L", series_l_ladder(2.842e-6, 69.6e-12, 98.5e-12), 14e6, 200, 49.96313842977268,
+        {"series L", ladder_of(3, 2.842e-6, 69.6e-12, 98.5e-12), 14e6, 200, 49.96313842977268,
          0.07777537570026993},
-        {"series L through C31", series_l_through_ladder(1.326e-6, 5305.2e-12), 1.8e6, 50,
+        {"series L through C31",
+         network_ladder(network_of(3), {1.326e-6, std::nullopt, 5305.2e-12}), 1.8e6, 50,
          4.999940233770692, -0.0032136201872798864},
-        {"series C", series_c_ladder(131.3e-12, 185.8e-12, 0.455e-6), 14e6, 200, 50.164891202917225,
+        {"series C", ladder_of(4, 131.3e-12, 185.8e-12, 0.455e-6), 14e6, 200, 50.164891202917225,
          0.11557987109524959},
     };
     for (const auto& c : cases) {
@@ -41,7 +46,7 @@ TEST(NetworkCheck, InputImpedanceOfEachTopologyMatchesHandCalculation) {
 }
 
 TEST(NetworkCheck, MatchFiguresFollowFromReflection) {
-    const auto parts = pi_ladder(346.1e-12, 0.861e-6, 199.1e-12);
+    const auto parts = ladder_of(1, 346.1e-12, 0.861e-6, 199.1e-12);
     const match_figures figures = check_match(parts, 50.0, 200.0, 14e6);
     EXPECT_NEAR(figures.reflection_magnitude, 7.194632549676078e-05, 1e-12);
     EXPECT_NEAR(figures.return_loss_db, 82.85982763627963, 1e-6);
@@ -62,7 +67,7 @@ TEST(NetworkCheck, NoPartsPassTheLoadThrough) {
 
 // Zero-valued parts are the circuits they tend to, not divisions by zero.
 TEST(NetworkCheck, ZeroPartsAreOpenOrShortCircuits) {
-    const match_figures open = check_match(series_c_ladder(0.0, 100e-12, 1e-6), 50.0, 200.0, 1e6);
+    const match_figures open = check_match(ladder_of(4, 0.0, 100e-12, 1e-6), 50.0, 200.0, 1e6);
     EXPECT_EQ(open.input_impedance.real(), infinity);
     EXPECT_DOUBLE_EQ(open.reflection_magnitude, 1.0);
     EXPECT_DOUBLE_EQ(open.return_loss_db, 0.0);
@@ -70,14 +75,14 @@ TEST(NetworkCheck, ZeroPartsAreOpenOrShortCircuits) {
 
     // A shorted shunt inductor leaves only the series capacitor: purely reactive, total reflection.
     const double omega = 2.0 * M_PI * 1e6;
-    const match_figures shorted = check_match(series_c_ladder(1e-9, 0.0, 0.0), 50.0, 200.0, 1e6);
+    const match_figures shorted = check_match(ladder_of(4, 1e-9, 0.0, 0.0), 50.0, 200.0, 1e6);
     EXPECT_DOUBLE_EQ(shorted.input_impedance.real(), 0.0);
     EXPECT_DOUBLE_EQ(shorted.input_impedance.imag(), -1.0 / (omega * 1e-9));
     EXPECT_DOUBLE_EQ(shorted.reflection_magnitude, 1.0);
     EXPECT_EQ(shorted.vswr, infinity);
 
     // A zero series inductor and a zero shunt capacitor vanish.
-    const auto zin = ladder_input_impedance(tee_ladder(0.0, 0.0, 0.0), 200.0, 1e6);
+    const auto zin = ladder_input_impedance(ladder_of(2, 0.0, 0.0, 0.0), 200.0, 1e6);
     EXPECT_EQ(zin, std::complex<double>(200.0, 0.0));
 
     // An open circuit stays open through further series parts, a short through further shunts.

@@ -41,7 +41,7 @@ const char* kind_name(fault_kind kind) {
 }
 
 // The same text the model prints for one input.
-std::string model_form(const design_run& run) {
+std::string model_form(const screen_lines& run) {
     std::string text;
     for (std::size_t i = 0; i < run.lines.size(); ++i) {
         // A faulting network that had written nothing yet is not a line of the model's.
@@ -124,7 +124,7 @@ TEST(ReferenceModel, AgreesWithTheDesignsLineForLine) {
     for (const inputs& in : all) {
         std::string model_line;
         ASSERT_TRUE(std::getline(output, model_line));
-        const design_run run = run_designs(in.f_mhz, in.r1, in.r2, in.q_target);
+        const screen_lines run = run_designs(in.f_mhz, in.r1, in.r2, in.q_target);
         faults += run.fault ? 1 : 0;
         EXPECT_EQ(model_form(run), model_line)
             << "inputs " << in.f_mhz << ", " << in.r1 << ", " << in.r2 << ", " << in.q_target;

@@ -68,10 +68,6 @@ printf 'sqrt: DOMAIN error\r\nFloating point error: Domain.\r\nAbnormal program 
     >"$work/expected"
 cmp -s "$work/err" "$work/expected" || fail "negative r: stderr $(cat "$work/err")"
 
-run --report 14 +NAN 200 5
-[ "$status" -eq 3 ] || fail "NaN r1: status $status"
-printf 'Floating point error: Domain.\r\nAbnormal program termination\r\n' >"$work/expected"
-cmp -s "$work/err" "$work/expected" || fail "NaN r1: stderr $(cat "$work/err")"
 
 # JSON: parses, and says what the text says.
 run --report 1.8 5 50 0.5 --series=E12 --json
@@ -85,12 +81,13 @@ assert report["fault"] is None
 nets = report["networks"]
 assert [n["network"] for n in nets] == [1, 2, 3, 4]
 assert nets[2]["line"] == "L31=1.326u     through C31   C32=5305.2p     (Q=3.00)"
-assert nets[2]["parts"][1] == {"label": "C31", "kind": "wire", "placement": "series",
-                               "printed": None, "value": None}
+assert nets[2]["parts"][1] == {"label": "C31", "kind": "capacitor", "placement": "series",
+                               "present": False, "printed": None, "value": None}
 assert nets[1]["standard"]["line"] == "C21=5600p     L21=1.2u     L22=0.000u"
 assert nets[3]["standard"]["line"] == "C41=5600p     C42=100p     L41=1.5u"
 for n in nets:
-    assert n["complete"] and abs(n["check"]["zin_real_ohm"] - 5) < 0.01, n
+    assert n["complete"] and n["check"]["state"] == "checked", n
+    assert abs(n["check"]["zin_real_ohm"] - 5) < 0.01, n
 PY
 run --report 14 50 200 0 --json
 [ "$status" -eq 3 ] || fail "json fault: status $status"

@@ -38,6 +38,8 @@ for network, name in zip(report["networks"], names):
         continue
     spice = complex(float(found["zin_real"]), float(found["zin_imag"]))
     check = network["check"]
+    if check["state"] != "checked":
+        continue  # negative parts: no match figures to compare
     ours = complex(check["zin_real_ohm"], check["zin_imag_ohm"])
     error = abs(spice - ours) / abs(ours)
     if error > 1e-3:

@@ -1,0 +1,67 @@
+#include "calc/design_line.h"
+
+#include <charconv>
+
+namespace {
+
+std::string fixed_text(double value, int decimals) {
+    std::string text;
+    append_formatted(text, "%.*f", decimals, value);
+    return text;
+}
+
+// The printed number with its unit letter as a decimal exponent, read in one go: 346.1p is the
+// double nearest 346.1e-12, which 346.1 / 1e12 (two roundings) can miss in the last place.
+double printed_in_si(const std::string& text, part_kind kind) {
+    const std::string scientific = text + (kind == part_kind::inductor ? "e-6" : "e-12");
+    double value = 0.0;
+    std::from_chars(scientific.data(), scientific.data() + scientific.size(), value);
+    return value;
+}
+
+const part_description& described_part(const network_design& design, std::size_t place) {
+    return network_of(design.number).parts[place];
+}
+
+void note_place(network_design& design, std::size_t place) {
+    if (design.places_written < design.line_order.size()) {
+        design.line_order[design.places_written++] = place;
+    }
+}
+
+} // namespace
+
+void start_line(network_design& design, std::string_view escapes) {
+    design.line += escapes;
+    design.text_start = design.line.size();
+}
+
+void append_part(network_design& design, std::size_t place, single value) {
+    const part_description& part = described_part(design, place);
+    const bool inductor = part.kind == part_kind::inductor;
+    note_place(design, place);
+    designed_part& made = design.parts[place];
+    made.present = true;
+    made.value = value.value;
+    made.text = fixed_text(printed(value), inductor ? 3 : 1);
+    made.printed_si = printed_in_si(made.text, part.kind);
+    design.line += part.label;
+    design.line += '=';
+    design.line += made.text;
+    design.line += inductor ? "u     " : "p     ";
+}
+
+void append_no_part(network_design& design, std::size_t place) {
+    note_place(design, place);
+    design.parts[place] = designed_part{};
+    design.line += "through ";
+    design.line += described_part(design, place).label;
+    design.line += "   ";
+}
+
+void append_q(network_design& design, double q_reached) {
+    design.q_reached = q_reached;
+    design.q_text = fixed_text(q_reached, 2);
+    design.line += "(Q=" + design.q_text + ")";
+    design.complete = true;
+}

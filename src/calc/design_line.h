@@ -1,0 +1,18 @@
+// How a design writes its result line: each part as its label, "=", the number and the unit
+// letter, five spaces; then the Q reached. The parts are recorded as printed, so nobody has to
+// read them back from the text.
+#pragma once
+
+#include "calc/designs.h"
+#include "calc/numeric.h"
+
+#include <string_view>
+
+// The escape sequences that place (and colour) the line; the visible text starts after them.
+void start_line(network_design& design, std::string_view escapes);
+// "L11=0.861u     ": inductances with 3 decimals, capacitances with 1.
+void append_part(network_design& design, std::size_t place, single value);
+// "through C31   ": no part in that place.
+void append_no_part(network_design& design, std::size_t place);
+// "(Q=5.03)", which completes the line.
+void append_q(network_design& design, double q_reached);
