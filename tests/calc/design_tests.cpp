@@ -58,6 +58,10 @@ TEST(Designs, PrintTheWorkedExamplesToTheLastDigit) {
          "L31=0.985u     C31=1907269248.0p     C32=98.5p     (Q=1.73)",
          true},
         {{14, 50, 200, -3}, 4, "C41=131.3p     C42=-269.0p     L41=-0.758u     (Q=-3.00)", true},
+        // R2/R1 - 1 a perfect square and Q its root: the T network's first pass reaches the
+        // wanted Q exactly and stops there, with no series inductance at R2.
+        {{14, 50, 100, 1}, 2, "C21=113.7p     L21=0.568u     L22=0.000u     (Q=1.00)", true},
+        {{7, 50, 500, 3}, 2, "C21=136.4p     L21=3.410u     L22=0.000u     (Q=3.00)", true},
     };
     for (const line_case& c : cases) {
         SCOPED_TRACE(describe(c.in) + ", network " + std::to_string(c.network));
@@ -101,6 +105,10 @@ TEST(SplitQSearch, StopsWhereTheDriftingStepsTakeIt) {
         // Runs to the bound: q1 belongs to the q2 before the last increase (5002560).
         {50, 200, 10000000, 1733, 100043, 5002660.0f, 2501280.0f},
         {200, 50, 10000000, 0, 81663, 0.0f, 0.0f},
+        // Network 2 of 14, 50, 100, 1 and of 7, 50, 500, 3: q1 + q2 equals the target in the
+        // first pass, which is the exit (reaching the target is enough, passing it is not needed).
+        {100, 50, 1, 0, 1, 0.0f, 1.0f},
+        {500, 50, 3, 0, 1, 0.0f, 3.0f},
     };
     for (const split_case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.a) + ", " + ::testing::PrintToString(c.b) + ", " +

@@ -65,11 +65,16 @@ TEST(GrowingStepSearch, LeavesInThePassWhoseExitTestHoldsWithoutGrowingAgain) {
     EXPECT_FLOAT_EQ(searched.value, 1.006f);
 }
 
-TEST(Constants, HaveTheirWidths) {
-    EXPECT_EQ(mega.value, 1000000.0);
-    EXPECT_EQ(second_stage_start.value, 0.001f);
-    EXPECT_NE(static_cast<double>(second_stage_start.value), 0.001);
-    EXPECT_EQ(step_increment.value, 0.001);
+// Where a constant's width shows in a stored value: pi is the double, so 1 ohm at 3.5 MHz is
+// 0.045472842 uH and 1e6 / 9 ohms at 3.5 MHz is 5052.5381 pF (with the single pi, one step lower
+// each). The widths of the step increment and of the second-stage start change no q_step value
+// below the bound; the QStep and GrowingStepSearch tests pin the sequence of values they make.
+TEST(Constants, PiIsTheDoubleInEveryTwoPiDivision) {
+    const single f_mhz{3.5f};
+    const single inductance = single{1.0f} / two / pi / f_mhz;
+    EXPECT_EQ(inductance.value, 0.04547284170985222f);
+    const single capacitance = mega / single{9.0f} / two / pi / f_mhz;
+    EXPECT_EQ(capacitance.value, 5052.5380859375f);
 }
 
 TEST(Store, RoundsToNearestSingle) {
@@ -246,8 +251,11 @@ TEST(SquareRoot, OfANegativeNumberReportsAndTheFollowingComparisonFaults) {
     EXPECT_EQ(direct->math_error_lines, "sqrt: DOMAIN error\n");
 }
 
-TEST(SquareRoot, OfMinusZeroAndNanIsQuiet) {
-    EXPECT_TRUE(std::signbit(evaluate(square_root(wide{-0.0}))));
+// The checked evaluation runs only for a chain that ends non-finite, so minus zero is taken
+// there beside an infinity: it is no negative argument, reports nothing and the sum stays +inf.
+TEST(SquareRoot, OfMinusZeroAndNanIsQuietOnTheCheckedPath) {
+    EXPECT_EQ(evaluate(wide{infinity} + square_root(wide{-0.0})), infinity);
+    EXPECT_FALSE(fault_of([] { (void)(wide{infinity} + square_root(wide{-0.0}) < wide{1.0}); }));
     EXPECT_TRUE(std::isnan(evaluate(square_root(wide{nan_value}))));
     const auto fault = fault_of([] { (void)(square_root(wide{nan_value}) < wide{1.0}); });
     ASSERT_TRUE(fault);

@@ -134,15 +134,30 @@ TEST_F(glyphs, inductor_loops_open_on_the_same_side_of_the_wire) {
     }
 }
 
-TEST_F(glyphs, inductor_with_an_unknown_direction_code_draws_upwards) {
-    moveto(start_x, start_y);
-    draw_inductor(direction_up);
+// The upward coil as its table row gives it, drawn with the graphics calls alone: lead, four
+// arcs at 4, 10, 16 and 22 px up (49 -> 270, 49 -> 311 twice, 90 -> 311), lead.
+void draw_upward_coil_by_hand(int x, int y) {
+    moveto(x, y);
+    linerel(0, -9);
+    const int coil_y = y - 9;
+    arc(x, coil_y - 4, 49, 270, 4);
+    arc(x, coil_y - 10, 49, 311, 4);
+    arc(x, coil_y - 16, 49, 311, 4);
+    arc(x, coil_y - 22, 90, 311, 4);
+    moveto(x, coil_y - 26);
+    linerel(0, -9);
+}
+
+TEST_F(glyphs, inductor_upwards_and_with_an_unknown_direction_code_is_the_upward_coil) {
+    draw_upward_coil_by_hand(start_x, start_y);
     const pixel_set upwards = drawn_pixels();
-    for (int code : {0, 5, -1, 99}) {
+    ASSERT_FALSE(upwards.empty());
+    for (int code : {direction_up, 0, 5, -1, 99}) {
         SetUp();
         moveto(start_x, start_y);
         draw_inductor(code);
         EXPECT_EQ(drawn_pixels(), upwards) << "code " << code;
+        EXPECT_EQ(getx(), start_x) << "code " << code;
         EXPECT_EQ(gety(), start_y - 44) << "code " << code;
     }
 }
