@@ -4,15 +4,16 @@
 # must come out there as on x86-64.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+# Exit status 77: the step cannot run here (./test reports it skipped, or failed in CI).
 for tool in aarch64-linux-gnu-g++ qemu-aarch64; do
     if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is not installed"
-        exit 0
+        echo "cannot run: $tool is not installed"
+        exit 77
     fi
 done
 if [ ! -d /usr/src/googletest ]; then
-    echo "skipped: /usr/src/googletest is not installed"
-    exit 0
+    echo "cannot run: /usr/src/googletest is not installed"
+    exit 77
 fi
 cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=tools/aarch64-toolchain.cmake \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLARO_CALC_ONLY=ON -DVELLARO_BENCH=OFF

@@ -5,9 +5,10 @@
 # FUZZ_SECONDS sets the time per target (default 40).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+# Exit status 77: the step cannot run here (./test reports it skipped, or failed in CI).
 if ! command -v clang++ >/dev/null; then
-    echo "skipped: clang++ is not installed"
-    exit 0
+    echo "cannot run: clang++ is not installed"
+    exit 77
 fi
 seconds=${FUZZ_SECONDS:-40}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
