@@ -6,10 +6,11 @@
 #include "screen_check.h"
 
 #include "platform/console.h"
-#include "platform/console_cells.h"
-#include "platform/console_escape.h"
+#include "platform/core/console_cells.h"
+#include "platform/core/console_escape.h"
 #include "platform/display.h"
-#include "platform/screen.h"
+#include "platform/graphics.h"
+#include "platform/run_state.h"
 
 #include <algorithm>
 #include <array>
@@ -24,7 +25,7 @@ struct console_picture {
 };
 
 console_picture take_picture() {
-    return {the_screen().pixels, console_cursor_position(), cells_foreground_colour()};
+    return {the_screen().pixels, console_cursor_position(), console_foreground_colour()};
 }
 
 std::string state_fault(const char* where) {
@@ -33,7 +34,7 @@ std::string state_fault(const char* where) {
     if (cursor.row < 1 || cursor.row > console_rows || cursor.column < 1 ||
         cursor.column > console_columns) {
         out << where << ": cursor at row " << cursor.row << " column " << cursor.column;
-    } else if (int colour = cells_foreground_colour(); colour < 0 || colour > 15) {
+    } else if (int colour = console_foreground_colour(); colour < 0 || colour > 15) {
         out << where << ": foreground colour " << colour;
     }
     return out.str();
@@ -65,7 +66,7 @@ std::string with_crlf(std::string_view bytes) {
 
 std::string feed_bytes_one_by_one(std::string_view bytes) {
     for (char c : with_crlf(bytes)) {
-        escape_feed(static_cast<unsigned char>(c));
+        escape_feed(current_run().console, the_screen(), static_cast<unsigned char>(c));
         if (std::string fault = state_fault("byte by byte"); !fault.empty()) {
             return fault;
         }

@@ -4,7 +4,7 @@
 // round to zero or to infinity only as out of range, so those are decided here.
 #include "number_reader_check.h"
 
-#include "platform/number_reader.h"
+#include "platform/core/number_reader.h"
 
 #include <algorithm>
 #include <bit>

@@ -9,9 +9,9 @@
 
 #include "app/run_calculator.h"
 #include "platform/console.h"
+#include "platform/core/number_reader.h"
 #include "platform/display.h"
-#include "platform/number_reader.h"
-#include "platform/screen.h"
+#include "platform/graphics.h"
 
 #include <algorithm>
 #include <array>

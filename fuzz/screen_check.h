@@ -1,7 +1,7 @@
 // Whether every pixel of the screen is a palette index (0..15).
 #pragma once
 
-#include "platform/screen.h"
+#include "platform/graphics.h"
 
 #include <cstdint>
 

@@ -3,21 +3,14 @@
 #include "app/report.h"
 #include "app/run_calculator.h"
 #include "platform/display.h"
-#include "platform/text_file.h"
+#include "platform/os/text_file.h"
 
 #include <string_view>
 #include <vector>
 
 namespace {
 
-constexpr int status_done = 0;
-constexpr int status_write_failed = 1;
 constexpr int status_usage_error = 2;
-
-// --help and --version on a full disk or a closed pipe: a failure, never a silent 0.
-int write_information(std::string_view text) {
-    return write_standard_output(text) ? status_done : status_write_failed;
-}
 
 } // namespace
 
@@ -25,12 +18,13 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const command_options options = parse_command_line(arguments);
     switch (options.action) {
+    // On a full disk or a closed pipe: a failure, never a silent 0 (write_program_output).
     case command_action::help:
-        return write_information(help_text());
+        return write_program_output(help_text());
     case command_action::report_help:
-        return write_information(report_help_text());
+        return write_program_output(report_help_text());
     case command_action::version:
-        return write_information(version_text());
+        return write_program_output(version_text());
     case command_action::usage_error:
         write_standard_error(usage_error_text(options.error));
         return status_usage_error;

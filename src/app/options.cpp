@@ -1,6 +1,6 @@
 #include "app/options.h"
 
-#include "platform/number_reader.h"
+#include "platform/core/number_reader.h"
 
 #include <getopt.h>
 

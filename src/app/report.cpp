@@ -4,7 +4,7 @@
 #include "app/spice_netlist.h"
 #include "calc/designs.h"
 #include "platform/console.h"
-#include "platform/text_file.h"
+#include "platform/os/text_file.h"
 
 #include <array>
 #include <cmath>
@@ -94,11 +94,15 @@ int run_report(const report_request& request) {
     // A faulted run writes no netlists: a failed command leaves no half set of files behind.
     const bool written = report.fault || request.spice_directory.empty() ||
                          write_netlists(request.spice_directory, report, paths, write_error);
-    write_standard_output(request.json ? report_json(report, paths) : report_text(report, paths));
+    const int output_status =
+        write_program_output(request.json ? report_json(report, paths) : report_text(report, paths));
     if (report.fault) {
         // The console's CR LF: a script sees one fault text whichever mode it ran.
         write_standard_error(with_crlf(fault_error_text(*report.fault)));
         return status_arithmetic_fault;
+    }
+    if (output_status != status_done) {
+        return output_status;
     }
     if (!written) {
         write_standard_error(write_error);

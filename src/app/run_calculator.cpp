@@ -73,11 +73,19 @@ void run_dialogue(dialogue_values& values) {
 }
 
 // The four lines in the screen's order, a faulting design's part of its line included; then
-// the fault, if any, ends the run.
+// the fault, if any, ends the run. Standard output that refuses a line does not change the
+// fault's status: the fault ranks first.
 void run_designs(const dialogue_values& values) {
     const design_run run = run_four_designs(values.f_mhz, values.r1, values.r2, values.q_target);
-    for (const network_design& design : run.designs) {
-        console_write(design.line);
+    try {
+        for (const network_design& design : run.designs) {
+            console_write(design.line);
+        }
+    } catch (const program_end&) {
+        if (run.fault) {
+            throw *run.fault;
+        }
+        throw;
     }
     if (run.fault) {
         throw *run.fault;

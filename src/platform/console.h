@@ -1,17 +1,19 @@
-// The console: the system's text output and its number and key input.
+// The console: the system's text output and its number and key input, over the current run's
+// console model (platform/run_state.h).
 //
-// console_write sends the bytes to standard output (when the display adapter says so), each
-// newline as CR LF, unbuffered, and draws them into 8 x 16 cells of the screen: 80 columns by
-// 30 rows, with the ANSI escape sequences for cursor position and colour interpreted.
-// console_read_number reads one number from the typed lines, echoing each line into the screen.
+// console_write sends the bytes to standard output (when the display says so), each newline as
+// CR LF, unbuffered, and draws them into 8 x 16 cells of the screen: 80 columns by 30 rows, with
+// the ANSI escape sequences for cursor position and colour interpreted. console_read_number
+// reads one number from the typed lines, each echoed into the screen by the line editor.
 #pragma once
+
+#include "platform/core/console_cells.h"
+#include "platform/output_streams.h"
 
 #include <string>
 #include <string_view>
 
 void console_write(std::string_view text);
-// The text with every newline as CR LF, as the console sends it.
-std::string with_crlf(std::string_view text);
 void console_write_line(std::string_view text);
 
 // 1: a number was stored in value (nearest single-precision value); -1: end of input, value
@@ -27,19 +29,12 @@ int console_wait_key();
 void console_error_write(std::string_view text);
 void console_error_flush();
 
-// The console state (cursor, attributes, escape parser), back to how initgraph leaves it.
-void console_reset();
-// The input state (rest of the current line, end of input seen) forgotten, for a new run in the
-// same process (display_use_memory calls it).
-void console_reset_input();
-
-struct console_cursor {
-    int row = 1;    // 1..30
-    int column = 1; // 1..80
-};
 console_cursor console_cursor_position();
+// The foreground colour a glyph written now would have.
+int console_foreground_colour();
 
-// Echo of typed text into the screen cells at the cursor, never to standard output.
+// Echo of piped text into the screen cells at the cursor, as the line editor echoes a line that
+// arrived whole; never to standard output.
 void console_echo(std::string_view text);
 // Line editing: the cell left of the cursor is cleared and the cursor moves onto it.
 void console_echo_backspace();

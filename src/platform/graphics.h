@@ -1,12 +1,15 @@
 // The graphics operations the calculator draws with, under the names and arguments of the
-// classic PC graphics library: free functions with one current state (colour, fill, viewport,
-// current position, text justification), drawing into the_screen().
+// classic PC graphics library: free functions over the current run's graphics state and screen
+// (platform/run_state.h), drawing with platform/core/graphics_state.h.
 //
-// initgraph opens the display adapter chosen by display_select (display.h). When it cannot open,
+// initgraph opens the display chosen by display_select (display.h). When it cannot open,
 // initgraph returns quietly with a negative driver value, and the first graphics call after it
-// writes the graphics error to standard output and ends the run with status 255
-// (throws program_end, see program_end.h).
+// writes the graphics error to standard output and ends the run with status 255 (throws
+// program_end, see program_end.h). So does any graphics call of a run before initgraph.
 #pragma once
+
+#include "platform/core/graphics_state.h"
+#include "platform/core/screen.h"
 
 // Driver selector value that asks initgraph to detect the adapter.
 inline constexpr int graphics_detect = 0;
@@ -36,14 +39,9 @@ void circle(int x, int y, int radius);
 // Degrees counter-clockwise from +x (90 is up), from start to end, through 0 when start > end.
 void arc(int x, int y, int start_angle, int end_angle, int radius);
 
-inline constexpr int left_text = 0;
-inline constexpr int center_text = 1;
-inline constexpr int right_text = 2;
-inline constexpr int bottom_text = 0;
-inline constexpr int top_text = 2;
 void settextjustify(int horizontal, int vertical);
 // 8 x 8 characters, 8 px apart; only the set pixels are drawn.
 void outtextxy(int x, int y, const char* text);
 
-// Resets the graphics state to what initgraph leaves (for tests and in-process runs).
-void graphics_reset_state();
+// The screen of the current run: what the user sees.
+screen_buffer& the_screen();

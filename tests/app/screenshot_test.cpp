@@ -1,6 +1,6 @@
 // The real program run with --screenshot: the picture it writes is the screen the user saw.
-#include "platform/font_tables.h"
-#include "platform/screen.h"
+#include "platform/core/font_tables.h"
+#include "platform/graphics.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

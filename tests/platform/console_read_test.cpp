@@ -89,16 +89,4 @@ TEST(ConsoleRead, KeyWaitIgnoresTheRestOfTheLastLine) {
     EXPECT_EQ(transcript, "1 5 @2,1\n107\n-1 5 @2,1\n");
 }
 
-// Input state is per run: a reset lets the same process read a new dialogue.
-TEST(ConsoleRead, ResetInputForgetsTheRestOfTheLine) {
-    std::string transcript = run_with_input("1 2", [] {
-        float value = 0;
-        std::string steps = read_step(value);
-        console_reset_input();
-        steps += read_step(value);
-        return steps;
-    });
-    EXPECT_EQ(transcript, "1 1 @2,1\n-1 1 @2,1\n");
-}
-
 } // namespace

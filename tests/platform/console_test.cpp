@@ -1,8 +1,9 @@
 #include "console_test_support.h"
 
 #include "platform/console.h"
-#include "platform/font_tables.h"
-#include "platform/screen.h"
+#include "platform/core/font_tables.h"
+#include "platform/display.h"
+#include "platform/graphics.h"
 
 #include <gtest/gtest.h>
 
@@ -196,9 +197,10 @@ TEST_F(Console, StandardOutputGetsTheBytesWithCrLf) {
               "\x1b[32m\x1b[7HFrequency(MHz) ? ");
     EXPECT_EQ(write_console("\n            R1 ? "), "\r\n            R1 ? ");
     EXPECT_EQ(write_console("a\n\nb\n"), "a\r\n\r\nb\r\n");
-    EXPECT_EQ(capture_fd(STDOUT_FILENO, [] { console_write_line("\x1b[33m\x1b[29HPress"); }),
-              "\x1b[33m\x1b[29HPress\r\n");
-    EXPECT_EQ(capture_fd(STDOUT_FILENO, [] { console_write_line(""); }), "\r\n");
+    fresh_console();
+    console_write_line("\x1b[33m\x1b[29HPress");
+    console_write_line("");
+    EXPECT_EQ(display_memory_output(), "\x1b[33m\x1b[29HPress\r\n\r\n");
     // A large write arrives whole.
     std::string long_text(200000, 'z');
     EXPECT_EQ(write_console(long_text), long_text);
@@ -206,8 +208,9 @@ TEST_F(Console, StandardOutputGetsTheBytesWithCrLf) {
 
 TEST_F(Console, EchoDrawsTypedTextLiterallyAndNothingToStandardOutput) {
     write_console("\x1b[32m\x1b[9H            R1 ? ");
-    std::string out = capture_fd(STDOUT_FILENO, [] { console_echo("5\x1b[1;1H0\r\n\t"); });
-    EXPECT_EQ(out, "");
+    const std::size_t written = display_memory_output().size();
+    console_echo("5\x1b[1;1H0\r\n\t");
+    EXPECT_EQ(display_memory_output().size(), written);
     EXPECT_EQ(cell_text(9, 18, 7), "5[1;1H0");
     EXPECT_EQ(cell_colour(9, 18), 2);
     expect_cursor(9, 25, "after the echo");
@@ -239,22 +242,28 @@ TEST_F(Console, EchoBackspaceClearsTheCellOnTheLeft) {
 }
 
 TEST_F(Console, ErrorStreamWritesCrLfAtOnce) {
-    std::string err = capture_fd(STDERR_FILENO, [] {
-        console_error_write("Floating point error: Domain.\n");
-        console_error_write("Abnormal program termination\n");
-        console_error_flush();
-    });
-    EXPECT_EQ(err, "Floating point error: Domain.\r\nAbnormal program termination\r\n");
+    console_error_write("Floating point error: Domain.\n");
+    console_error_write("Abnormal program termination\n");
+    EXPECT_EQ(display_memory_errors(),
+              "Floating point error: Domain.\r\nAbnormal program termination\r\n");
     EXPECT_EQ(cell_text(1, 1, 8), "        ") << "fault lines are not drawn";
 }
 
-TEST_F(Console, ResetReturnsToTheStartState) {
+// Each run starts from the state a process starts in: nothing of the last run's cursor,
+// colours, half-read sequence or typed line is left.
+TEST_F(Console, ANewRunStartsFromTheStartState) {
+    fresh_console("5 6\n");
+    float value = 0;
+    ASSERT_EQ(console_read_number(value), 1);
     write_console("\x1b[1;33m\x1b[12;40H\x1b[5");
-    console_reset();
-    expect_cursor(1, 1, "after reset");
+    fresh_console();
+    EXPECT_EQ(console_cursor_position().row, 1);
+    EXPECT_EQ(console_cursor_position().column, 1);
+    EXPECT_EQ(console_read_number(value), -1) << "the rest of the last run's line is gone";
     write_console("H#");
     EXPECT_EQ(cell_char(1, 1), 'H') << "the half-read sequence was forgotten";
     EXPECT_EQ(cell_colour(1, 1), 7);
+    EXPECT_EQ(display_memory_output(), "H#");
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "platform/graphics.h"
 
+#include "platform/core/font_tables.h"
 #include "platform/display.h"
-#include "platform/font_tables.h"
 #include "platform/program_end.h"
-#include "platform/screen.h"
+#include "platform/run_state.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +37,17 @@ bool is_set(int x, int y) {
     return screen_get_pixel(the_screen(), x, y) != 0;
 }
 
+// A fresh run in memory with the graphics opened, as the calculator has them after initgraph.
+void open_graphics_in_memory() {
+    display_use_memory({});
+    int driver = graphics_detect;
+    int mode = 0;
+    initgraph(&driver, &mode, "");
+}
+
 class Graphics : public ::testing::Test {
   protected:
-    void SetUp() override {
-        screen_clear(the_screen());
-        graphics_reset_state();
-    }
-    void TearDown() override { graphics_reset_state(); }
+    void SetUp() override { open_graphics_in_memory(); }
 };
 
 TEST_F(Graphics, LinerelCoversBothEndsWithOnePixelPerMajorStepInEveryOctant) {
@@ -138,8 +142,7 @@ TEST_F(Graphics, DrawingAtTheIntLimitsDropsWhatIsOffScreenAndKeepsTheRest) {
     line(INT_MIN, INT_MIN, INT_MIN + 10, INT_MIN + 10);
     EXPECT_EQ(set_pixels().size(), 10u);
     EXPECT_TRUE(is_set(0, 0) && is_set(9, 9));
-    screen_clear(the_screen());
-    graphics_reset_state();
+    open_graphics_in_memory();
 
     // Far away: nothing lands, nothing breaks.
     circle(INT_MAX, INT_MIN, INT_MAX);
@@ -341,18 +344,18 @@ TEST_F(Graphics, TextStartsLeftAndTopAndDrawsOnlySetPixelsRelativeToTheViewport)
     EXPECT_EQ(screen_get_pixel(the_screen(), 311, 115), 1);
 }
 
-// Captures what is written to file descriptor 1 while it lives.
-class stdout_capture {
+// Captures what is written to a file descriptor while it lives.
+class fd_capture {
   public:
-    stdout_capture() {
-        char name[] = "/tmp/vellaro-stdout-XXXXXX";
+    explicit fd_capture(int fd) : fd_(fd) {
+        char name[] = "/tmp/vellaro-capture-XXXXXX";
         file_ = mkstemp(name);
         unlink(name);
-        fflush(stdout);
-        saved_ = dup(STDOUT_FILENO);
-        dup2(file_, STDOUT_FILENO);
+        fflush(nullptr);
+        saved_ = dup(fd_);
+        dup2(file_, fd_);
     }
-    ~stdout_capture() {
+    ~fd_capture() {
         restore();
         close(file_);
     }
@@ -370,11 +373,12 @@ class stdout_capture {
   private:
     void restore() {
         if (saved_ >= 0) {
-            dup2(saved_, STDOUT_FILENO);
+            dup2(saved_, fd_);
             close(saved_);
             saved_ = -1;
         }
     }
+    int fd_;
     int file_ = -1;
     int saved_ = -1;
 };
@@ -388,29 +392,44 @@ int status_of(const std::function<void()>& call) {
     return -1;
 }
 
-TEST_F(Graphics, FirstCallAfterAFailedOpenWritesTheGraphicsErrorAndEndsWith255) {
+const std::string graphics_error =
+    "\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n";
+
+TEST(GraphicsOpen, FirstCallAfterAFailedOpenWritesTheGraphicsErrorAndEndsWith255) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    start_new_run();
     display_select(display_kind::window);
-    closegraph();
+    fd_capture errors(STDERR_FILENO);
+    fd_capture output(STDOUT_FILENO);
     int driver = graphics_detect;
     int mode = 0;
     initgraph(&driver, &mode, "c:\\tc\\bgi");
     EXPECT_EQ(driver, -2);
 
-    stdout_capture capture;
     int status = status_of([] { setcolor(8); });
     int status_again = status_of([] { getx(); });
     closegraph(); // nothing to close, nothing written
-    const std::string message = "\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n";
-    EXPECT_EQ(capture.text(), message + message);
+    EXPECT_EQ(output.text(), graphics_error + graphics_error);
     EXPECT_EQ(status, 255);
     EXPECT_EQ(status_again, 255);
-    display_select(display_kind::automatic);
+    const std::string reason = errors.text();
+    EXPECT_TRUE(reason.starts_with("vellaro: ") && reason.ends_with("\r\n") &&
+                reason.find('\n') == reason.size() - 1)
+        << "one line saying why: " << reason;
+}
+
+// A run in memory is as fresh as a process: nothing of an earlier run opened its graphics.
+TEST(GraphicsOpen, DrawingBeforeInitgraphEndsTheRunInMemoryToo) {
+    open_graphics_in_memory();
+    display_use_memory({});
+    EXPECT_EQ(status_of([] { line(0, 0, 10, 10); }), 255);
+    EXPECT_EQ(display_memory_output(), graphics_error);
+    EXPECT_TRUE(set_pixels().empty());
 }
 
 TEST_F(Graphics, InitgraphReportsVgaAndResetsScreenAndState) {
-    display_select(display_kind::text);
     setcolor(4);
     setviewport(10, 10, 20, 20, 0);
     settextjustify(center_text, bottom_text);
@@ -431,7 +450,6 @@ TEST_F(Graphics, InitgraphReportsVgaAndResetsScreenAndState) {
         EXPECT_EQ(screen_get_pixel(the_screen(), x, y), 15);
     }
     closegraph();
-    display_select(display_kind::automatic);
 }
 
 } // namespace

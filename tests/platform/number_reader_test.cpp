@@ -1,4 +1,4 @@
-#include "platform/number_reader.h"
+#include "platform/core/number_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/png_output.h"
+#include "platform/screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <png.h>
 #include <vector>
@@ -82,8 +83,10 @@ TEST_F(PngOutput, RoundTripKeepsSizePaletteAndEveryPixel) {
     }
     fs::path path = directory_ / "shot.png";
     std::ofstream(path) << "an older file, replaced whole";
-    ASSERT_TRUE(write_screen_png(*screen, path.string()));
-    EXPECT_FALSE(fs::exists(directory_ / "shot.png.tmp"));
+    std::string error;
+    ASSERT_TRUE(write_screen_png(*screen, path.string(), error)) << error;
+    EXPECT_EQ(std::distance(fs::directory_iterator(directory_), fs::directory_iterator()), 1)
+        << "no temporary file is left";
 
     png_picture picture;
     ASSERT_TRUE(read_png(path, picture));
@@ -105,14 +108,17 @@ TEST_F(PngOutput, RoundTripKeepsSizePaletteAndEveryPixel) {
 
 TEST_F(PngOutput, FailedWriteReturnsFalseAndLeavesNoFile) {
     screen_buffer screen;
+    std::string error;
     fs::path missing = directory_ / "no-such-directory" / "shot.png";
-    EXPECT_FALSE(write_screen_png(screen, missing.string()));
+    EXPECT_FALSE(write_screen_png(screen, missing.string(), error));
+    EXPECT_EQ(error, "No such file or directory");
 
     // The picture is complete but cannot take the place of a directory.
     fs::path occupied = directory_ / "occupied";
     fs::create_directory(occupied);
     fs::create_directory(occupied / "inside");
-    EXPECT_FALSE(write_screen_png(screen, occupied.string()));
+    EXPECT_FALSE(write_screen_png(screen, occupied.string(), error));
+    EXPECT_EQ(error, "Is a directory");
     EXPECT_TRUE(fs::is_directory(occupied));
 
     std::vector<fs::path> left;

@@ -2,8 +2,8 @@
 // it when the schematic is drawn, and helpers to read pixels back in viewport coordinates.
 #pragma once
 
+#include "platform/display.h"
 #include "platform/graphics.h"
-#include "platform/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,10 @@ using pixel_set = std::set<std::pair<int, int>>;
 class panel_drawing : public ::testing::Test {
   protected:
     void SetUp() override {
-        graphics_reset_state();
-        screen_clear(the_screen());
+        display_use_memory({});
+        int driver = graphics_detect;
+        int mode = 0;
+        initgraph(&driver, &mode, "");
         setviewport(panel_origin_x, panel_origin_y, 638, 248, 0);
         setcolor(wire_colour);
     }

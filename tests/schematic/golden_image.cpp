@@ -1,6 +1,6 @@
 #include "golden_image.h"
 
-#include "platform/screen.h"
+#include "platform/graphics.h"
 
 #include <png.h>
 

@@ -1,7 +1,7 @@
 #include "schematic/panel.h"
 
 #include "drawing_fixture.h"
-#include "platform/font_tables.h"
+#include "platform/core/font_tables.h"
 
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
 // The screen model: 640 x 480 colour indices (0-15) of the standard VGA palette.
 // It is the one source of what the user sees: the window shows it, --screenshot writes it,
-// the console and the graphics operations draw into it. Every write goes through
-// screen_put_pixel, which drops pixels outside the screen.
+// the console and the graphics operations draw into it. Each run owns one (platform/run_state.h).
+// Every write goes through screen_put_pixel, which drops pixels outside the screen.
 #pragma once
 
 #include <array>
@@ -15,9 +15,6 @@ struct screen_buffer {
     // Bumped on every change, so a display adapter presents only when something changed.
     std::uint64_t generation = 0;
 };
-
-// The one screen of the program.
-screen_buffer& the_screen();
 
 void screen_clear(screen_buffer& screen);
 void screen_put_pixel(screen_buffer& screen, int x, int y, int colour);

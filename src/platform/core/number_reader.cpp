@@ -5,7 +5,7 @@
 // a sign). strtof then sees only plain decimal text: glibc rounds it correctly to the nearest
 // float, overflow to an infinity and underflow to the nearest subnormal or zero, with no detour
 // through double. The program never calls setlocale, so the decimal point is '.'.
-#include "platform/number_reader.h"
+#include "platform/core/number_reader.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,13 +1,8 @@
 // The screen model. screen_put_pixel is the only writer of single pixels: every drawing
 // primitive ends here, so the bounds check and the change count live in one place.
-#include "platform/screen.h"
+#include "platform/core/screen.h"
 
 #include <algorithm>
-
-screen_buffer& the_screen() {
-    static screen_buffer screen;
-    return screen;
-}
 
 void screen_clear(screen_buffer& screen) {
     bool any_set = std::any_of(screen.pixels.begin(), screen.pixels.end(),

@@ -5,9 +5,6 @@
 
 #include <string_view>
 
-// Whether the file descriptor is a terminal.
-bool terminal_is_terminal(int fd);
-
 // Switches standard output to the alternate screen and clears it; from then on SIGINT, SIGTERM
 // and SIGHUP restore the terminal before the program dies by the signal.
 void terminal_enter_alternate_screen();
@@ -24,6 +21,16 @@ bool terminal_enter_line_mode();
 // The echo of typed keys, as the terminal's own echo would show it: to the terminal on standard
 // input when it is open for writing, else to standard output.
 void terminal_echo(std::string_view bytes);
+
+// The editing characters of the terminal's own mode (stty erase, werase, kill, eof), so the
+// program's line editing answers the same keys; 0 where the terminal has none.
+struct terminal_editing_keys {
+    unsigned char erase = 0x7f;
+    unsigned char word_erase = 0x17;
+    unsigned char kill = 0x15;
+    unsigned char end_of_file = 0x04;
+};
+terminal_editing_keys terminal_keys();
 
 // One key from standard input, a terminal: raw mode without echo and without signals (Ctrl-C is
 // an ordinary key here), the rest of that key's bytes (an escape sequence) discarded, the mode it

@@ -1,7 +1,9 @@
 // Terminal handling for the text adapter. Everything a signal handler may need is kept in plain
 // sig_atomic_t flags and one saved termios, so the handler restores with write(2) and tcsetattr(3)
 // alone, both async-signal-safe.
-#include "platform/terminal.h"
+#include "platform/os/terminal.h"
+
+#include "platform/os/write_all.h"
 
 #include <cerrno>
 #include <csignal>
@@ -28,18 +30,9 @@ bool handlers_installed = false;
 // The rest of an escape sequence arrives within a few milliseconds of its first byte.
 constexpr int key_tail_timeout_ms = 30;
 
-void write_all(int fd, const char* bytes, std::size_t count) {
-    while (count > 0) {
-        ssize_t written = write(fd, bytes, count);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return; // the terminal is gone: nothing left to restore on it
-        }
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
+void write_to_terminal(int fd, const char* bytes, std::size_t count) {
+    // The terminal may be gone (a hang-up): then there is nothing left to show or restore on it.
+    static_cast<void>(write_all(fd, bytes, count));
 }
 
 void restore_mode() {
@@ -52,7 +45,7 @@ void restore_mode() {
 void restore_terminal() {
     restore_mode();
     if (alternate_screen_shown) {
-        write_all(STDOUT_FILENO, leave_alternate_screen, sizeof leave_alternate_screen - 1);
+        write_to_terminal(STDOUT_FILENO, leave_alternate_screen, sizeof leave_alternate_screen - 1);
         alternate_screen_shown = 0;
     }
 }
@@ -105,10 +98,6 @@ void discard_key_tail() {
 
 } // namespace
 
-bool terminal_is_terminal(int fd) {
-    return isatty(fd) == 1;
-}
-
 void terminal_install_signal_handlers() {
     if (handlers_installed) {
         return;
@@ -122,7 +111,7 @@ void terminal_install_signal_handlers() {
 void terminal_enter_alternate_screen() {
     terminal_install_signal_handlers();
     alternate_screen_shown = 1;
-    write_all(STDOUT_FILENO, enter_alternate_screen, sizeof enter_alternate_screen - 1);
+    write_to_terminal(STDOUT_FILENO, enter_alternate_screen, sizeof enter_alternate_screen - 1);
 }
 
 void terminal_leave_alternate_screen() {
@@ -132,7 +121,7 @@ void terminal_leave_alternate_screen() {
         return;
     }
     alternate_screen_shown = 0;
-    write_all(STDOUT_FILENO, leave_alternate_screen, sizeof leave_alternate_screen - 1);
+    write_to_terminal(STDOUT_FILENO, leave_alternate_screen, sizeof leave_alternate_screen - 1);
 }
 
 bool terminal_in_alternate_screen() {
@@ -165,7 +154,18 @@ bool terminal_enter_line_mode() {
 }
 
 void terminal_echo(std::string_view bytes) {
-    write_all(echo_fd, bytes.data(), bytes.size());
+    write_to_terminal(echo_fd, bytes.data(), bytes.size());
+}
+
+terminal_editing_keys terminal_keys() {
+    termios mode{};
+    if (mode_changed) {
+        mode = shell_mode;
+    } else if (tcgetattr(STDIN_FILENO, &mode) != 0) {
+        return {};
+    }
+    // _POSIX_VDISABLE (0 on Linux) marks a key the terminal does not have.
+    return {mode.c_cc[VERASE], mode.c_cc[VWERASE], mode.c_cc[VKILL], mode.c_cc[VEOF]};
 }
 
 int terminal_read_key() {

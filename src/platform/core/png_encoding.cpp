@@ -1,9 +1,6 @@
-// The screen as a 4-bit palette PNG. The file is written beside its final name and renamed
-// into place only when complete, so a reader never sees half a picture and a failed write
-// leaves no file behind.
-#include "platform/png_output.h"
+// The screen as a 4-bit palette PNG, written through libpng's own sink into a string.
+#include "platform/core/png_encoding.h"
 
-#include <cstdio>
 #include <png.h>
 
 namespace {
@@ -18,6 +15,12 @@ void png_error_quietly(png_structp png, png_const_charp) {
 }
 void png_warning_quietly(png_structp, png_const_charp) {}
 
+void append_bytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+    out->append(reinterpret_cast<const char*>(data), length);
+}
+void flush_nothing(png_structp) {}
+
 void pack_row(const screen_buffer& screen, int y, png_bytep row) {
     for (int byte = 0; byte < row_bytes; ++byte) {
         int high = screen_get_pixel(screen, 2 * byte, y);
@@ -28,12 +31,12 @@ void pack_row(const screen_buffer& screen, int y, png_bytep row) {
 
 // Kept apart from the set-up so that no C++ object lives in the frame libpng may longjmp
 // into; the caller owns and frees everything.
-bool write_png_stream(png_structp png, png_infop info, std::FILE* file, const screen_buffer& screen,
-                      png_bytep row) {
+bool write_png_stream(png_structp png, png_infop info, std::string* out,
+                      const screen_buffer& screen, png_bytep row) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, out, append_bytes, flush_nothing);
     png_set_IHDR(png, info, screen_width, screen_height, bits_per_pixel, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[vga_palette.size()];
@@ -52,7 +55,10 @@ bool write_png_stream(png_structp png, png_infop info, std::FILE* file, const sc
     return true;
 }
 
-bool write_png_file(const screen_buffer& screen, std::FILE* file) {
+} // namespace
+
+bool encode_screen_png(const screen_buffer& screen, std::string& png_bytes) {
+    png_bytes.clear();
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_error_quietly,
                                               png_warning_quietly);
     if (png == nullptr) {
@@ -64,25 +70,7 @@ bool write_png_file(const screen_buffer& screen, std::FILE* file) {
         return false;
     }
     png_byte row[row_bytes];
-    bool written = write_png_stream(png, info, file, screen, row);
+    bool encoded = write_png_stream(png, info, &png_bytes, screen, row);
     png_destroy_write_struct(&png, &info);
-    return written;
-}
-
-} // namespace
-
-bool write_screen_png(const screen_buffer& screen, const std::string& path) {
-    std::string partial_path = path + ".tmp";
-    std::FILE* file = std::fopen(partial_path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    bool written = write_png_file(screen, file);
-    // Buffered bytes reach the disk only at fclose, so its result counts too (a full disk).
-    written = std::fclose(file) == 0 && written;
-    if (written && std::rename(partial_path.c_str(), path.c_str()) == 0) {
-        return true;
-    }
-    std::remove(partial_path.c_str());
-    return false;
+    return encoded;
 }

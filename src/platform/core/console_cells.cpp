@@ -1,0 +1,108 @@
+#include "platform/core/console_cells.h"
+
+#include "platform/core/font_tables.h"
+
+#include <algorithm>
+
+namespace {
+
+// ANSI numbers colours red-green-blue as bits 0-2, the VGA palette as blue-green-red.
+constexpr std::array<int, 8> vga_index_of_ansi = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int normal_foreground = 7;
+
+std::size_t grid_index(int row, int column) {
+    return static_cast<std::size_t>((row - 1) * console_columns + (column - 1));
+}
+
+// Bit 7 of a font row is the leftmost pixel.
+void draw_cell(console_cells& cells, screen_buffer& screen, int row, int column, unsigned char byte,
+               int colour) {
+    const auto& glyph = font_8x16[byte];
+    const int left = cell_width * (column - 1);
+    const int top = cell_height * (row - 1);
+    for (int y = 0; y < cell_height; ++y) {
+        for (int x = 0; x < cell_width; ++x) {
+            bool set = (glyph[static_cast<std::size_t>(y)] & (0x80u >> x)) != 0;
+            screen_put_pixel(screen, left + x, top + y, set ? colour : 0);
+        }
+    }
+    console_cell& cell = cells.grid[grid_index(row, column)];
+    const console_cell shown{byte, static_cast<std::uint8_t>(colour & 0x0F)};
+    if (cell.byte != shown.byte || cell.colour != shown.colour) {
+        cell = shown;
+        ++cells.generation;
+    }
+}
+
+} // namespace
+
+const console_cell& cells_at(const console_cells& cells, int row, int column) {
+    return cells
+        .grid[grid_index(std::clamp(row, 1, console_rows), std::clamp(column, 1, console_columns))];
+}
+
+void cells_put_glyph(console_cells& cells, screen_buffer& screen, unsigned char byte) {
+    console_cursor& cursor = cells.cursor;
+    if (cells.wrap_pending) {
+        // Nothing scrolls: past the end of row 30 the text goes on over row 30 itself.
+        cursor.column = 1;
+        cursor.row = std::min(cursor.row + 1, console_rows);
+        cells.wrap_pending = false;
+    }
+    draw_cell(cells, screen, cursor.row, cursor.column, byte, cells_foreground_colour(cells));
+    if (cursor.column == console_columns) {
+        cells.wrap_pending = true;
+    } else {
+        ++cursor.column;
+    }
+}
+
+void cells_carriage_return(console_cells& cells) {
+    cells.cursor.column = 1;
+    cells.wrap_pending = false;
+}
+
+void cells_line_feed(console_cells& cells) {
+    cells.cursor.row = std::min(cells.cursor.row + 1, console_rows);
+    cells.wrap_pending = false;
+}
+
+// With a wrap pending the cursor stands, in effect, past column 80: one step back is column 80.
+void cells_backspace(console_cells& cells) {
+    if (cells.wrap_pending) {
+        cells.wrap_pending = false;
+        return;
+    }
+    cells.cursor.column = std::max(cells.cursor.column - 1, 1);
+}
+
+void cells_erase_left(console_cells& cells, screen_buffer& screen) {
+    if (!cells.wrap_pending && cells.cursor.column == 1) {
+        return;
+    }
+    cells_backspace(cells);
+    draw_cell(cells, screen, cells.cursor.row, cells.cursor.column, ' ', 0);
+}
+
+void cells_move_to(console_cells& cells, int row, int column) {
+    cells.cursor.row = std::clamp(row, 1, console_rows);
+    cells.cursor.column = std::clamp(column, 1, console_columns);
+    cells.wrap_pending = false;
+}
+
+void cells_set_normal(console_cells& cells) {
+    cells.base_foreground = normal_foreground;
+    cells.bold = false;
+}
+
+void cells_set_bold(console_cells& cells) {
+    cells.bold = true;
+}
+
+void cells_set_ansi_foreground(console_cells& cells, int ansi_colour) {
+    cells.base_foreground = vga_index_of_ansi[static_cast<std::size_t>(ansi_colour & 7)];
+}
+
+int cells_foreground_colour(const console_cells& cells) {
+    return cells.bold ? cells.base_foreground + 8 : cells.base_foreground;
+}

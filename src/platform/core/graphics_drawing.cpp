@@ -1,0 +1,305 @@
+// The graphics operations over the screen model.
+//
+// Coordinates are viewport-relative ints; every computation is carried in 64 bits (128 where a
+// slope is multiplied out), so any int is a valid argument and only the screen edges limit
+// what is drawn. The current position saturates at the int limits instead of wrapping.
+// Each primitive visits only the part of its shape that can fall on the screen, so huge
+// coordinates cost no more than small ones.
+#include "platform/core/graphics_state.h"
+
+#include "platform/core/font_tables.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <numbers>
+
+namespace {
+
+using coord = std::int64_t;
+__extension__ typedef __int128 wide_coord;
+
+int saturate(coord value) {
+    return static_cast<int>(std::clamp<coord>(value, INT_MIN, INT_MAX));
+}
+
+// Far-off coordinates are pinned just outside the screen, where screen_put_pixel drops them.
+int to_screen_int(coord value) {
+    return static_cast<int>(std::clamp<coord>(value, -1, std::max(screen_width, screen_height)));
+}
+
+void plot(screen_buffer& screen, coord x, coord y, int colour) {
+    screen_put_pixel(screen, to_screen_int(x), to_screen_int(y), colour);
+}
+
+coord screen_x(const graphics_state& state, int x) {
+    return coord{state.origin_x} + x;
+}
+coord screen_y(const graphics_state& state, int y) {
+    return coord{state.origin_y} + y;
+}
+
+wide_coord floor_div(wide_coord numerator, wide_coord positive_denominator) {
+    wide_coord quotient = numerator / positive_denominator;
+    if (numerator % positive_denominator != 0 && numerator < 0) {
+        --quotient;
+    }
+    return quotient;
+}
+
+// One pixel per step along the major axis; the minor coordinate is the exact line's, rounded
+// to nearest with halves going to the larger coordinate. The pixels depend only on the two end
+// points, not on the drawing direction, so a line drawn back covers the same pixels.
+// Both end points are drawn.
+void draw_major_axis_line(screen_buffer& screen, int colour, coord major_a, coord minor_a,
+                          coord major_b, coord minor_b, coord major_limit, bool major_is_x) {
+    if (major_a > major_b) {
+        std::swap(major_a, major_b);
+        std::swap(minor_a, minor_b);
+    }
+    coord span = major_b - major_a;
+    coord first = std::max<coord>(major_a, 0);
+    coord last = std::min<coord>(major_b, major_limit - 1);
+    for (coord major = first; major <= last; ++major) {
+        coord minor = minor_a;
+        if (span > 0) {
+            wide_coord rise = wide_coord{2} * (major - major_a) * (minor_b - minor_a) + span;
+            minor += static_cast<coord>(floor_div(rise, wide_coord{2} * span));
+        }
+        if (major_is_x) {
+            plot(screen, major, minor, colour);
+        } else {
+            plot(screen, minor, major, colour);
+        }
+    }
+}
+
+void draw_line(screen_buffer& screen, int colour, coord x0, coord y0, coord x1, coord y1) {
+    coord dx = x1 > x0 ? x1 - x0 : x0 - x1;
+    coord dy = y1 > y0 ? y1 - y0 : y0 - y1;
+    if (dx >= dy) {
+        draw_major_axis_line(screen, colour, x0, y0, x1, y1, screen_width, true);
+    } else {
+        draw_major_axis_line(screen, colour, y0, x0, y1, x1, screen_height, false);
+    }
+}
+
+coord integer_sqrt(coord value) {
+    auto root = static_cast<coord>(std::sqrt(static_cast<double>(value)));
+    while (root > 0 && root * root > value) {
+        --root;
+    }
+    while ((root + 1) * (root + 1) <= value) {
+        ++root;
+    }
+    return root;
+}
+
+// Nearest integer to sqrt(value); never a tie, since value is an integer.
+coord rounded_sqrt(coord value) {
+    coord root = integer_sqrt(value);
+    return value - root * root > root ? root + 1 : root;
+}
+
+// Which angles of a circle are drawn, in whole degrees normalised to 0..359.
+struct angle_range {
+    bool full = true;
+    int start = 0;
+    int end = 0;
+};
+
+int normalised_degrees(int angle) {
+    return (angle % 360 + 360) % 360;
+}
+
+angle_range make_angle_range(int start_angle, int end_angle) {
+    angle_range range;
+    range.start = normalised_degrees(start_angle);
+    range.end = normalised_degrees(end_angle);
+    // 0 to 360 (or any whole turn) is the whole circle; 90 to 90 is the one direction.
+    range.full = start_angle != end_angle && range.start == range.end;
+    return range;
+}
+
+// Angle of the offset (dx, dy) with y up, in degrees 0 <= a < 360. The axes and diagonals are
+// exact; no other pixel lies exactly on a whole-degree ray, so floating point decides nothing
+// at a range's end.
+double offset_degrees(coord dx, coord dy) {
+    if (dy == 0) {
+        return dx >= 0 ? 0.0 : 180.0;
+    }
+    if (dx == 0) {
+        return dy > 0 ? 90.0 : 270.0;
+    }
+    if (dx == dy || dx == -dy) {
+        return dx > 0 ? (dy > 0 ? 45.0 : 315.0) : (dy > 0 ? 135.0 : 225.0);
+    }
+    double degrees =
+        std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 180.0 / std::numbers::pi;
+    return degrees < 0 ? degrees + 360.0 : degrees;
+}
+
+bool angle_in_range(const angle_range& range, double degrees) {
+    if (range.full) {
+        return true;
+    }
+    if (range.start <= range.end) {
+        return degrees >= range.start && degrees <= range.end;
+    }
+    return degrees >= range.start || degrees <= range.end; // through 0
+}
+
+struct circle_shape {
+    screen_buffer* screen = nullptr;
+    int colour = 0;
+    coord centre_x = 0;
+    coord centre_y = 0;
+    angle_range range;
+};
+
+// (dx, dy) in screen orientation, y down.
+void plot_circle_pixel(const circle_shape& shape, coord dx, coord dy) {
+    if (angle_in_range(shape.range, offset_degrees(dx, -dy))) {
+        plot(*shape.screen, shape.centre_x + dx, shape.centre_y + dy, shape.colour);
+    }
+}
+
+void plot_eight_ways(const circle_shape& shape, coord a, coord b) {
+    plot_circle_pixel(shape, a, b);
+    plot_circle_pixel(shape, a, -b);
+    plot_circle_pixel(shape, -a, b);
+    plot_circle_pixel(shape, -a, -b);
+    plot_circle_pixel(shape, b, a);
+    plot_circle_pixel(shape, b, -a);
+    plot_circle_pixel(shape, -b, a);
+    plot_circle_pixel(shape, -b, -a);
+}
+
+// Values of a for which centre + a or centre - a lies in 0..limit-1, within 0..a_max.
+void plot_octant_span(const circle_shape& shape, coord radius_squared, coord a_max, coord centre,
+                      coord limit, int sign) {
+    coord low = sign > 0 ? -centre : centre - (limit - 1);
+    coord high = sign > 0 ? limit - 1 - centre : centre;
+    low = std::max<coord>(low, 0);
+    high = std::min(high, a_max);
+    for (coord a = low; a <= high; ++a) {
+        plot_eight_ways(shape, a, rounded_sqrt(radius_squared - a * a));
+    }
+}
+
+// Midpoint circle: in the octant from the top towards 45 degrees each column a takes the row
+// nearest the true circle, b = round(sqrt(r^2 - a^2)); the other seven octants are its mirror
+// images. An arc draws the subset of exactly these pixels, so arc(0, 360) is the circle.
+void draw_circle_pixels(const graphics_state& state, screen_buffer& screen, int x, int y,
+                        int radius, angle_range range) {
+    if (radius < 0) {
+        return;
+    }
+    circle_shape shape{&screen, state.colour, screen_x(state, x), screen_y(state, y), range};
+    coord r = radius;
+    coord radius_squared = r * r;
+    // The octant ends at the last column with a <= b. floor(r / sqrt 2) always qualifies; the
+    // rounding of b can admit one more.
+    coord a_max = integer_sqrt(radius_squared / 2);
+    while ((a_max + 1) * (a_max + 1) <= radius_squared &&
+           a_max + 1 <= rounded_sqrt(radius_squared - (a_max + 1) * (a_max + 1))) {
+        ++a_max;
+    }
+    // The column a shows up at x = cx +- a and at y = cy +- a; only those on screen matter.
+    plot_octant_span(shape, radius_squared, a_max, shape.centre_x, screen_width, +1);
+    plot_octant_span(shape, radius_squared, a_max, shape.centre_x, screen_width, -1);
+    plot_octant_span(shape, radius_squared, a_max, shape.centre_y, screen_height, +1);
+    plot_octant_span(shape, radius_squared, a_max, shape.centre_y, screen_height, -1);
+}
+
+} // namespace
+
+void graphics_bar(const graphics_state& state, screen_buffer& screen, int left, int top, int right,
+                  int bottom) {
+    // The empty pattern fills with the background; every other pattern is drawn solid.
+    int colour = state.fill_pattern == empty_fill ? 0 : state.fill_colour;
+    coord x_first = std::max<coord>(std::min(screen_x(state, left), screen_x(state, right)), 0);
+    coord x_last =
+        std::min<coord>(std::max(screen_x(state, left), screen_x(state, right)), screen_width - 1);
+    coord y_first = std::max<coord>(std::min(screen_y(state, top), screen_y(state, bottom)), 0);
+    coord y_last =
+        std::min<coord>(std::max(screen_y(state, top), screen_y(state, bottom)), screen_height - 1);
+    for (coord y = y_first; y <= y_last; ++y) {
+        for (coord x = x_first; x <= x_last; ++x) {
+            plot(screen, x, y, colour);
+        }
+    }
+}
+
+void graphics_set_viewport(graphics_state& state, int left, int top) {
+    state.origin_x = left;
+    state.origin_y = top;
+    state.cp_x = 0;
+    state.cp_y = 0;
+}
+
+void graphics_move_relative(graphics_state& state, int dx, int dy) {
+    state.cp_x = saturate(coord{state.cp_x} + dx);
+    state.cp_y = saturate(coord{state.cp_y} + dy);
+}
+
+void graphics_line_relative(graphics_state& state, screen_buffer& screen, int dx, int dy) {
+    int end_x = saturate(coord{state.cp_x} + dx);
+    int end_y = saturate(coord{state.cp_y} + dy);
+    draw_line(screen, state.colour, screen_x(state, state.cp_x), screen_y(state, state.cp_y),
+              screen_x(state, end_x), screen_y(state, end_y));
+    state.cp_x = end_x;
+    state.cp_y = end_y;
+}
+
+void graphics_line_to(graphics_state& state, screen_buffer& screen, int x, int y) {
+    draw_line(screen, state.colour, screen_x(state, state.cp_x), screen_y(state, state.cp_y),
+              screen_x(state, x), screen_y(state, y));
+    state.cp_x = x;
+    state.cp_y = y;
+}
+
+void graphics_line(const graphics_state& state, screen_buffer& screen, int x1, int y1, int x2,
+                   int y2) {
+    draw_line(screen, state.colour, screen_x(state, x1), screen_y(state, y1), screen_x(state, x2),
+              screen_y(state, y2));
+}
+
+void graphics_circle(const graphics_state& state, screen_buffer& screen, int x, int y, int radius) {
+    draw_circle_pixels(state, screen, x, y, radius, angle_range{});
+}
+
+void graphics_arc(const graphics_state& state, screen_buffer& screen, int x, int y, int start_angle,
+                  int end_angle, int radius) {
+    draw_circle_pixels(state, screen, x, y, radius, make_angle_range(start_angle, end_angle));
+}
+
+void graphics_text(const graphics_state& state, screen_buffer& screen, int x, int y,
+                   const char* text) {
+    constexpr int cell = 8;
+    coord width = coord{cell} * static_cast<coord>(std::strlen(text));
+    coord left = screen_x(state, x);
+    if (state.justify_horizontal == center_text) {
+        left -= width / 2;
+    } else if (state.justify_horizontal == right_text) {
+        left -= width;
+    }
+    coord top = screen_y(state, y);
+    if (state.justify_vertical == center_text) {
+        top -= cell / 2;
+    } else if (state.justify_vertical == bottom_text) {
+        top -= cell - 1;
+    }
+    for (coord cell_left = left; *text != '\0'; ++text, cell_left += cell) {
+        const auto& glyph = font_8x8[static_cast<unsigned char>(*text)];
+        for (int row = 0; row < cell; ++row) {
+            for (int column = 0; column < cell; ++column) {
+                if (glyph[static_cast<std::size_t>(row)] & (0x80 >> column)) {
+                    plot(screen, cell_left + column, top + row, state.colour);
+                }
+            }
+        }
+    }
+}

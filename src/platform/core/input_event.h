@@ -1,0 +1,25 @@
+// What a display adapter hands over while the program waits for input: keys and text, not yet
+// edited. The one line editor (line_editor.h) turns them into the typed line and its echo, the
+// same for every adapter.
+#pragma once
+
+#include <string>
+
+enum class input_kind {
+    text,            // characters typed or pasted, UTF-8 in `text`; a line end in it is Enter
+    enter,           // the line is complete
+    erase_character, // Backspace, Delete, the terminal's erase character
+    erase_word,      // Ctrl-W: back over blanks, then over the word before them
+    erase_line,      // Ctrl-U: the whole typed line
+    end_of_file_key, // Ctrl-D (the terminal's eof): ends the input on an empty line
+    end_of_input,    // a hang-up, the window's close button
+    interrupt,       // Ctrl-C in the window (a terminal raises SIGINT by itself)
+    key,             // a key at the final wait: `key_code` holds its first code
+    nothing,         // asks for nothing (a key without text, a window exposed)
+};
+
+struct input_event {
+    input_kind kind = input_kind::nothing;
+    std::string text;
+    int key_code = 0;
+};

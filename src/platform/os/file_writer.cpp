@@ -1,0 +1,125 @@
+#include "platform/os/file_writer.h"
+
+#include "platform/os/write_all.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string reason(int error_number) {
+    return std::strerror(error_number);
+}
+
+std::string directory_of(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The path a symbolic link chain at `path` ends at; the path itself when it is no link or the
+// link points nowhere (then the link's own target is created, as open(2) would).
+std::string final_path(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) != nullptr) {
+        return resolved;
+    }
+    return path;
+}
+
+bool write_through(const std::string& path, std::string_view bytes, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = reason(errno);
+        return false;
+    }
+    const bool written = write_all(fd, bytes);
+    const int write_error = errno;
+    if (::close(fd) != 0 && written) {
+        error = reason(errno);
+        return false;
+    }
+    if (!written) {
+        error = reason(write_error);
+    }
+    return written;
+}
+
+// Like a new file of any editor: mode 0666 less the umask (mkstemp would give 0600).
+void give_ordinary_mode(int fd) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+}
+
+bool replace_whole(const std::string& path, std::string_view bytes, std::string& error) {
+    std::string temporary = directory_of(path) + "/.vellaro-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        error = reason(errno);
+        return false;
+    }
+    give_ordinary_mode(fd);
+    bool done = write_all(fd, bytes) && ::fsync(fd) == 0;
+    int failure = errno;
+    if (::close(fd) != 0 && done) {
+        done = false;
+        failure = errno;
+    }
+    if (done && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        done = false;
+        failure = errno;
+    }
+    if (!done) {
+        ::unlink(temporary.c_str());
+        error = reason(failure);
+    }
+    return done;
+}
+
+} // namespace
+
+bool write_file_safely(const std::string& path, std::string_view bytes, link_at_target link,
+                       std::string& error) {
+    const std::string target = link == link_at_target::follow ? final_path(path) : path;
+    struct stat status {};
+    const int found = link == link_at_target::follow ? ::stat(target.c_str(), &status)
+                                                     : ::lstat(target.c_str(), &status);
+    if (found == 0 && !S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) {
+        if (S_ISDIR(status.st_mode)) {
+            error = reason(EISDIR);
+            return false;
+        }
+        return write_through(target, bytes, error);
+    }
+    return replace_whole(target, bytes, error);
+}
+
+bool file_target_usable(const std::string& path, std::string& error) {
+    const std::string target = final_path(path);
+    struct stat status {};
+    if (::stat(target.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode)) {
+            error = reason(EISDIR);
+            return false;
+        }
+        return true;
+    }
+    const std::string directory = directory_of(target);
+    if (::stat(directory.c_str(), &status) != 0) {
+        error = reason(errno);
+        return false;
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        error = reason(ENOTDIR);
+        return false;
+    }
+    return true;
+}

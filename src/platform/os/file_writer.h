@@ -1,0 +1,24 @@
+// Files written safely. A regular file (or a missing one) is replaced whole: the bytes go to a
+// temporary file created exclusively beside it (never a fixed name, never followed), are flushed,
+// and the temporary file is renamed over the target, so a reader never sees half a file and a
+// failed write leaves the old file as it was. A target that exists and is not a regular file (a
+// FIFO, a character device such as /dev/stdout or /dev/full) is opened and written through,
+// never replaced or removed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A symbolic link at the target. A path the user named (--screenshot=/dev/stdout) follows it:
+// the final file's type decides. A fixed file name in a directory (the netlists) replaces it, so
+// a link planted at a name the program is known to write never redirects it.
+enum class link_at_target { follow, replace };
+
+// False with the reason (strerror text) in error when any step fails.
+[[nodiscard]] bool write_file_safely(const std::string& path, std::string_view bytes,
+                                     link_at_target link, std::string& error);
+
+// Whether a file could be written at path, as far as can be told before writing it: its
+// directory exists and is a directory. False with the reason in error otherwise. Used to refuse
+// a --screenshot path before the dialogue starts.
+[[nodiscard]] bool file_target_usable(const std::string& path, std::string& error);
