@@ -94,8 +94,8 @@ int run_report(const report_request& request) {
     // A faulted run writes no netlists: a failed command leaves no half set of files behind.
     const bool written = report.fault || request.spice_directory.empty() ||
                          write_netlists(request.spice_directory, report, paths, write_error);
-    const int output_status =
-        write_program_output(request.json ? report_json(report, paths) : report_text(report, paths));
+    const int output_status = write_program_output(request.json ? report_json(report, paths)
+                                                                : report_text(report, paths));
     if (report.fault) {
         // The console's CR LF: a script sees one fault text whichever mode it ran.
         write_standard_error(with_crlf(fault_error_text(*report.fault)));
