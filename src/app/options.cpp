@@ -5,6 +5,7 @@
 #include <getopt.h>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -20,13 +21,14 @@ enum option_code : int {
     option_series,
     option_spice,
     option_json,
+    option_sweep,
 };
 
 constexpr const char* short_options = "+hV";
 
 // "+": the scan stops at the first word that is no option, so nothing is ever reordered and
 // the values after --report are never read as options.
-constexpr std::array<option, 9> long_options{{
+constexpr std::array<option, 10> long_options{{
     {"help", no_argument, nullptr, option_help},
     {"version", no_argument, nullptr, option_version},
     {"display", required_argument, nullptr, option_display},
@@ -35,6 +37,7 @@ constexpr std::array<option, 9> long_options{{
     {"series", required_argument, nullptr, option_series},
     {"spice", required_argument, nullptr, option_spice},
     {"json", no_argument, nullptr, option_json},
+    {"sweep", optional_argument, nullptr, option_sweep},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -50,6 +53,7 @@ option_mode mode_of(int code) {
     case option_series:
     case option_spice:
     case option_json:
+    case option_sweep:
         return option_mode::report;
     default:
         return option_mode::any;
@@ -139,8 +143,38 @@ std::string take_report_values(const std::vector<char*>& argv, int& next, report
     return error;
 }
 
-// Stores one option's value; the reason when the value is refused, else empty.
-std::string apply_option(parse_state& state, int code, std::string_view value,
+// "F1:F2" or "F1:F2:N", MHz and a point count; the reason when it is not one, else empty.
+std::string read_sweep(std::string_view value, sweep_request& sweep) {
+    const std::string refused = "invalid argument '" + std::string(value) +
+                                "' for '--sweep' (F1:F2 or F1:F2:N, MHz, 0 < F1 < F2, N from 2 "
+                                "to 100000)";
+    const std::size_t first = value.find(':');
+    if (first == std::string_view::npos) {
+        return refused;
+    }
+    const std::size_t second = value.find(':', first + 1);
+    const std::string_view start = value.substr(0, first);
+    const std::string_view stop = value.substr(first + 1, second - first - 1);
+    sweep.around_f = false;
+    if (!read_whole_number(start, sweep.start_mhz) || !read_whole_number(stop, sweep.stop_mhz) ||
+        !std::isfinite(sweep.stop_mhz) || !(sweep.start_mhz > 0.0f) ||
+        !(sweep.start_mhz < sweep.stop_mhz)) {
+        return refused;
+    }
+    if (second != std::string_view::npos) {
+        const std::string_view count = value.substr(second + 1);
+        const auto read = std::from_chars(count.data(), count.data() + count.size(), sweep.points);
+        if (read.ec != std::errc() || read.ptr != count.data() + count.size() || sweep.points < 2 ||
+            sweep.points > 100000) {
+            return refused;
+        }
+    }
+    return {};
+}
+
+// Stores one option's value; the reason when the value is refused, else empty. has_value tells
+// a bare --sweep from --sweep= (the only option whose value is optional).
+std::string apply_option(parse_state& state, int code, std::string_view value, bool has_value,
                          const std::vector<char*>& argv) {
     command_options& options = state.options;
     switch (code) {
@@ -181,6 +215,13 @@ std::string apply_option(parse_state& state, int code, std::string_view value,
     case option_json:
         options.report.json = true;
         break;
+    case option_sweep:
+        options.report.sweep = sweep_request{};
+        if (has_value) {
+            return read_sweep(value, *options.report.sweep);
+        }
+        break;
+
     default:
         break;
     }
@@ -245,7 +286,8 @@ command_options parse_command_line(std::span<const std::string_view> arguments) 
             return usage_error({}); // getopt_long has written the reason
         }
         note_mode(state, code);
-        if (std::string error = apply_option(state, code, optarg ? optarg : "", argv);
+        if (std::string error =
+                apply_option(state, code, optarg ? optarg : "", optarg != nullptr, argv);
             !error.empty()) {
             return usage_error(std::move(error));
         }
@@ -263,7 +305,8 @@ std::string usage_error_text(std::string_view error) {
 
 std::string help_text() {
     return "usage: vellaro [--display=auto|window|text] [--screenshot=FILE.png]\n"
-           "       vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR] [--json]\n"
+           "       vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR]\n"
+           "                      [--sweep[=F1:F2[:N]]] [--json]\n"
            "       vellaro --help | --version\n"
            "\n"
            "Designs four lossless networks that match R1 to R2 (R1 < R2) at F MHz with the\n"
@@ -283,6 +326,9 @@ std::string help_text() {
            "    --series=E6|E12|E24\n"
            "                      also round every part to that standard series and check it\n"
            "    --spice=DIR       write one SPICE netlist per network into DIR\n"
+           "    --sweep[=F1:F2[:N]]\n"
+           "                      each network over F1 to F2 MHz in N points (bare: 0.5 F to\n"
+           "                      1.5 F, 201 points): match, gain, band edges, harmonics\n"
            "    --json            the report as JSON\n"
            "  -h, --help          this text\n"
            "  -V, --version       the program's version\n"

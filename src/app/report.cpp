@@ -52,6 +52,13 @@ bool write_netlists(const std::string& directory, const design_report& report,
 
 } // namespace
 
+sweep_band band_of(const sweep_request& sweep, float f_mhz) {
+    if (sweep.around_f) {
+        return {0.5e6 * f_mhz, 1.5e6 * f_mhz, sweep.points};
+    }
+    return {1e6 * double(sweep.start_mhz), 1e6 * double(sweep.stop_mhz), sweep.points};
+}
+
 std::string report_request_error(const report_request& request) {
     const report_inputs& in = request.inputs;
     // The values are finite here, so the screen's own comparison cannot fault.
@@ -59,8 +66,13 @@ std::string report_request_error(const report_request& request) {
         return "R1 must be smaller than R2 (R1 = " + float_text(in.r1) +
                ", R2 = " + float_text(in.r2) + ")";
     }
-    if (!request.spice_directory.empty() && !(in.f_mhz > 0.0f)) {
-        return "--spice needs a positive frequency (F = " + float_text(in.f_mhz) + ")";
+    const char* needs_band = !request.spice_directory.empty() ? "--spice"
+                             : request.sweep                  ? "--sweep"
+                             : !request.plot_path.empty()     ? "--plot"
+                                                              : nullptr;
+    if (needs_band != nullptr && !(in.f_mhz > 0.0f)) {
+        return std::string(needs_band) +
+               " needs a positive frequency (F = " + float_text(in.f_mhz) + ")";
     }
     return {};
 }
@@ -88,7 +100,11 @@ int run_report(const report_request& request) {
         return status_usage_error;
     }
 
-    const design_report report = make_design_report(in, request.series);
+    std::optional<sweep_band> band;
+    if (request.sweep || !request.plot_path.empty()) {
+        band = band_of(request.sweep.value_or(sweep_request{}), in.f_mhz);
+    }
+    const design_report report = make_design_report(in, request.series, band);
     std::vector<std::string> paths;
     std::string write_error;
     // A faulted run writes no netlists: a failed command leaves no half set of files behind.
@@ -112,7 +128,8 @@ int run_report(const report_request& request) {
 }
 
 std::string report_help_text() {
-    return "usage: vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR] [--json]\n"
+    return "usage: vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR]\n"
+           "                      [--sweep[=F1:F2[:N]]] [--json]\n"
            "\n"
            "Designs the four networks that match R1 to R2 ohms (R1 < R2) at F MHz for the\n"
            "loaded Q asked for, without the dialogue, and prints one block per network:\n"
@@ -121,23 +138,37 @@ std::string report_help_text() {
            "network built from the printed values at F: the input impedance Zin seen at\n"
            "the R1 terminal with R2 at the other (real and imaginary part in ohms), the\n"
            "reflection coefficient |Gamma| = |Zin - R1| / |Zin + R1|, the return loss\n"
-           "-20 log10 |Gamma| in dB and the VSWR (1 + |Gamma|) / (1 - |Gamma|).\n"
-           "Numbers are written as at the prompts: 14, 3.5, 1e-3, -3.\n"
+           "-20 log10 |Gamma| in dB and the VSWR (1 + |Gamma|) / (1 - |Gamma|). A network\n"
+           "with a negative part cannot be built and gets no match figures; with F not\n"
+           "positive there is no check. A Q below the smallest the ratio allows,\n"
+           "sqrt(R2 / R1 - 1), is raised to it, and the report says so.\n"
+           "Numbers are written as at the prompts: 14, 3.5, 1e-3, -3; they must be finite.\n"
            "\n"
            "  --series=E6|E12|E24  also round every part to the nearest value of that\n"
-           "                       IEC 60063 series (nearest on a logarithmic scale) and\n"
-           "                       check the network of rounded parts; a negative part has\n"
-           "                       no standard value, a part printed as zero that is no\n"
-           "                       part at all (series L, shunt C) stays out\n"
+           "                       IEC 60063 series (nearest on a logarithmic scale; e12\n"
+           "                       works as well as E12) and check the network of rounded\n"
+           "                       parts; a negative part has no standard value, a part\n"
+           "                       printed as zero that is no part at all (series L, shunt\n"
+           "                       C) stays out\n"
            "  --spice=DIR          write one SPICE netlist per network into DIR (made when\n"
            "                       missing): network1_pi.cir, network2_tee.cir,\n"
            "                       network3_series_l.cir, network4_series_c.cir; a source of\n"
            "                       R1 ohms, the network, a load of R2 ohms, an AC analysis\n"
            "                       around F; 'ngspice -b FILE' prints Zin and |Gamma|\n"
-           "  --json               the same report as JSON\n"
+           "  --sweep[=F1:F2[:N]]  each network of printed parts over the band F1 to F2 MHz\n"
+           "                       in N points (default 201; a bare --sweep is 0.5 F to\n"
+           "                       1.5 F): return loss, |Gamma|, VSWR and transducer gain\n"
+           "                       (the power reaching R2 over the power the source can\n"
+           "                       give, in dB) at each point; the band edges where the\n"
+           "                       VSWR crosses 1.5 and 2 and where the gain falls 3 dB\n"
+           "                       below its value at F, found to 1e-12 wherever they lie\n"
+           "                       (marked when outside the sweep, 'none' when the figure\n"
+           "                       never crosses on that side), F/BW from the 3 dB points,\n"
+           "                       and the attenuation at 2F and 3F relative to F\n"
+           "  --json               the same report as JSON (docs/report-json.md)\n"
            "\n"
            "Exit status: 0 done; 1 a netlist could not be written; 2 usage error, or R1 not\n"
-           "below R2, or --spice with F not positive; 3 arithmetic fault: a network the\n"
-           "values cannot make ends the report after the lines made so far, with the\n"
-           "screen's fault lines on standard error.\n";
+           "below R2, or --spice or --sweep with F not positive; 3 arithmetic fault: a\n"
+           "network the values cannot make ends the report after the lines made so far,\n"
+           "with the screen's fault lines on standard error.\n";
 }

@@ -13,15 +13,28 @@
 #include <string_view>
 #include <vector>
 
+// --sweep=F1:F2[:N] in MHz; a bare --sweep is 0.5 F to 1.5 F in 201 points.
+struct sweep_request {
+    bool around_f = true; // the default band, known once F is
+    float start_mhz = 0.0f;
+    float stop_mhz = 0.0f;
+    int points = 201;
+};
+
 struct report_request {
     report_inputs inputs;
     std::optional<e_series> series;
     std::string spice_directory; // empty: no netlists
     bool json = false;
+    std::optional<sweep_request> sweep;
+    std::string plot_path; // empty: no plot
 };
 
-// What the report cannot work with although the numbers read: R1 not below R2, a netlist for a
-// frequency that is not positive. Empty when the request is fine.
+// The band of a sweep request for the working frequency.
+sweep_band band_of(const sweep_request& sweep, float f_mhz);
+
+// What the report cannot work with although the numbers read: R1 not below R2, netlists, a
+// sweep or a plot for a frequency that is not positive. Empty when the request is fine.
 std::string report_request_error(const report_request& request);
 
 struct netlist_file {

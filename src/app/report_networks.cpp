@@ -103,7 +103,8 @@ std::vector<printed_part> printed_parts(const network_design& design) {
 }
 
 network_report network_report_of(const network_design& design, const report_inputs& inputs,
-                                 std::optional<e_series> series) {
+                                 std::optional<e_series> series,
+                                 const std::optional<sweep_band>& sweep) {
     network_report network;
     network.network = &network_of(design.number);
     network.line = design_text(design);
@@ -117,6 +118,10 @@ network_report network_report_of(const network_design& design, const report_inpu
     network.check = check_parts(network.parts, inputs);
     if (series) {
         network.standard = round_to_series(network, design.line_order, *series, inputs);
+    }
+    if (sweep && network.check.state == check_state::checked) {
+        network.band = analyse_band(ladder_of(network.parts), inputs.r1, inputs.r2,
+                                    frequency_hz(inputs), *sweep);
     }
     return network;
 }
@@ -144,8 +149,9 @@ double frequency_hz(const report_inputs& inputs) {
 std::vector<ladder_part> ladder_of(const std::vector<printed_part>& parts) {
     std::vector<ladder_part> ladder;
     for (const printed_part& part : parts) {
-        ladder.push_back(part.present ? ladder_part{part.kind, part.placement, part.value}
-                                      : ladder_part{part_kind::wire, part_placement::series, 0.0});
+        ladder.push_back(part.present
+                             ? ladder_part{part.kind, part.placement, part.value, 0.0}
+                             : ladder_part{part_kind::wire, part_placement::series, 0.0, 0.0});
     }
     return ladder;
 }
@@ -170,13 +176,15 @@ network_match check_parts(const std::vector<printed_part>& parts, const report_i
     return match;
 }
 
-design_report make_design_report(const report_inputs& inputs, std::optional<e_series> series) {
+design_report make_design_report(const report_inputs& inputs, std::optional<e_series> series,
+                                 std::optional<sweep_band> sweep) {
     design_report report;
     report.inputs = inputs;
     report.series = series;
+    report.sweep = sweep;
     const design_run run = run_four_designs(inputs.f_mhz, inputs.r1, inputs.r2, inputs.q_target);
     for (const network_design& design : run.designs) {
-        report.networks.push_back(network_report_of(design, inputs, series));
+        report.networks.push_back(network_report_of(design, inputs, series, sweep));
     }
     report.fault = run.fault;
     if (run.designs.size() >= 3 && run.designs[2].complete) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "calc/arithmetic_fault.h"
+#include "calc/band_sweep.h"
 #include "calc/designs.h"
 #include "calc/network_check.h"
 #include "calc/standard_values.h"
@@ -59,11 +60,13 @@ struct network_report {
     double q_reached = 0.0;
     network_match check; // of the printed parts
     std::optional<standard_parts> standard;
+    std::optional<band_figures> band; // with a sweep, when the printed parts were checked
 };
 
 struct design_report {
     report_inputs inputs;
     std::optional<e_series> series;
+    std::optional<sweep_band> sweep;
     std::vector<network_report> networks; // those the designs reached, in order 1 to 4
     std::optional<arithmetic_fault> fault;
     // The smallest Q of the L networks for this ratio, sqrt(R2 / R1 - 1), when network 3 was
@@ -74,7 +77,9 @@ struct design_report {
 
 // Runs the four designs in the screen's order and checks what they print. A fault stops the
 // run where it occurs: the networks made so far stay, the faulting one with its partial line.
-design_report make_design_report(const report_inputs& inputs, std::optional<e_series> series);
+// With a sweep band, each network that could be checked is also analysed over it.
+design_report make_design_report(const report_inputs& inputs, std::optional<e_series> series,
+                                 std::optional<sweep_band> sweep = std::nullopt);
 
 // The working frequency in hertz, from the single-precision MHz the designs used.
 double frequency_hz(const report_inputs& inputs);

@@ -39,7 +39,9 @@ std::string figures_text(const match_figures& check) {
     return text;
 }
 
-std::string check_text(const network_match& check) {
+} // namespace
+
+std::string check_line(const network_match& check) {
     switch (check.state) {
     case check_state::checked:
         return "  check: " + figures_text(check.figures) + "\n";
@@ -51,6 +53,72 @@ std::string check_text(const network_match& check) {
     return "  check: " + check.reason + "\n";
 }
 
+namespace {
+
+std::string megahertz(double hz) {
+    return formatted("%.6g", hz / 1e6);
+}
+
+std::string edge_text(const band_edge& edge, std::string_view side) {
+    switch (edge.state) {
+    case edge_state::found:
+        return megahertz(edge.frequency_hz);
+    case edge_state::outside_sweep:
+        return megahertz(edge.frequency_hz) + " (outside the sweep)";
+    case edge_state::none:
+        break;
+    case edge_state::not_at_f:
+        return "none";
+    }
+    return "none " + std::string(side) + " F";
+}
+
+std::string edges_text(std::string_view what, const band_edges& edges, std::string_view limit) {
+    if (edges.lower.state == edge_state::not_at_f) {
+        return "    " + std::string(what) + ": no band, " + std::string(limit) + " at F already\n";
+    }
+    return "    " + std::string(what) + ": " + edge_text(edges.lower, "below") + " to " +
+           edge_text(edges.upper, "above") + " MHz";
+}
+
+std::string decibels(double value, const char* format) {
+    if (std::isinf(value)) {
+        return value > 0 ? "infinite" : "-infinite";
+    }
+    return formatted(format, value);
+}
+
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width) {
+        text.append(width - text.size(), ' ');
+    }
+    return text;
+}
+
+std::string band_text(const band_figures& band, const sweep_band& sweep) {
+    std::string text = "  band " + megahertz(sweep.start_hz) + " to " + megahertz(sweep.stop_hz) +
+                       " MHz, " + std::to_string(sweep.points) + " points:\n";
+    text += edges_text("VSWR below 1.5", band.vswr_1_5, "VSWR above 1.5") + "\n";
+    text += edges_text("VSWR below 2", band.vswr_2, "VSWR above 2") + "\n";
+    text += edges_text("gain within 3 dB of F", band.gain_3_db, "gain 3 dB down");
+    text += band.f_over_bandwidth ? ", F/BW " + formatted("%.3f", *band.f_over_bandwidth) + "\n"
+                                  : std::string(", no F/BW\n");
+    text += "    gain at F " + decibels(band.at_f.gain_db, "%.3f") + " dB; at 2F " +
+            decibels(band.attenuation_2f_db, "%.2f") + " dB below F, at 3F " +
+            decibels(band.attenuation_3f_db, "%.2f") + " dB below F\n";
+    text += "    MHz         return loss dB  |Gamma|    VSWR        gain dB\n";
+    for (const sweep_point& point : band.points) {
+        text +=
+            "    " + padded(megahertz(point.frequency_hz), 12) +
+            padded(decibels(point.match.return_loss_db, "%.2f"), 16) +
+            padded(formatted("%.6f", point.match.reflection_magnitude), 11) +
+            padded(std::isinf(point.match.vswr) ? "infinite" : formatted("%.4f", point.match.vswr),
+                   12) +
+            decibels(point.gain_db, "%.3f") + "\n";
+    }
+    return text;
+}
+
 std::string network_text(const network_report& network, const design_report& report) {
     std::string text = "Network " + std::to_string(network.network->number) + ", " +
                        std::string(network.network->name) + ": " +
@@ -59,7 +127,7 @@ std::string network_text(const network_report& network, const design_report& rep
     if (!network.complete) {
         return text;
     }
-    text += check_text(network.check);
+    text += check_line(network.check);
     if (network.standard && report.series) {
         const std::string series(e_series_name(*report.series));
         const standard_parts& standard = *network.standard;
@@ -68,8 +136,11 @@ std::string network_text(const network_report& network, const design_report& rep
                     " (not a positive part)\n";
         } else {
             text += series + ": " + standard.line + "\n";
-            text += check_text(standard.check);
+            text += check_line(standard.check);
         }
+    }
+    if (network.band && report.sweep) {
+        text += band_text(*network.band, *report.sweep);
     }
     return text;
 }
@@ -171,6 +242,65 @@ std::string json_standard(const network_report& network) {
            ", \"check\": " + json_check(standard.check) + "}";
 }
 
+const char* edge_state_name(edge_state state) {
+    switch (state) {
+    case edge_state::found:
+        return "found";
+    case edge_state::outside_sweep:
+        return "outside_sweep";
+    case edge_state::none:
+        return "none";
+    case edge_state::not_at_f:
+        return "not_at_f";
+    }
+    return "none";
+}
+
+std::string json_edge(const band_edge& edge) {
+    const bool exists = edge.state == edge_state::found || edge.state == edge_state::outside_sweep;
+    return "{\"state\": " + json_string(edge_state_name(edge.state)) +
+           ", \"mhz\": " + (exists ? json_number(edge.frequency_hz / 1e6) : std::string("null")) +
+           "}";
+}
+
+std::string json_edges(const band_edges& edges) {
+    return "{\"lower\": " + json_edge(edges.lower) + ", \"upper\": " + json_edge(edges.upper) + "}";
+}
+
+template <typename value_of> std::string json_series(const band_figures& band, value_of value) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < band.points.size(); ++i) {
+        text += (i ? ", " : "") + json_number(value(band.points[i]));
+    }
+    return text + "]";
+}
+
+std::string json_band(const network_report& network) {
+    if (!network.band) {
+        return "null";
+    }
+    const band_figures& band = *network.band;
+    std::string text = "{\"gain_at_f_db\": " + json_number(band.at_f.gain_db);
+    text += ", \"vswr_1_5\": " + json_edges(band.vswr_1_5);
+    text += ", \"vswr_2\": " + json_edges(band.vswr_2);
+    text += ",\n      \"gain_3_db\": " + json_edges(band.gain_3_db);
+    text += ", \"f_over_bandwidth\": " +
+            (band.f_over_bandwidth ? json_number(*band.f_over_bandwidth) : std::string("null"));
+    text += ",\n      \"attenuation_2f_db\": " + json_number(band.attenuation_2f_db) +
+            ", \"attenuation_3f_db\": " + json_number(band.attenuation_3f_db);
+    text += ",\n      \"points\": {\"mhz\": " +
+            json_series(band, [](const sweep_point& p) { return p.frequency_hz / 1e6; });
+    text += ",\n        \"return_loss_db\": " +
+            json_series(band, [](const sweep_point& p) { return p.match.return_loss_db; });
+    text += ",\n        \"gamma_magnitude\": " +
+            json_series(band, [](const sweep_point& p) { return p.match.reflection_magnitude; });
+    text += ",\n        \"vswr\": " +
+            json_series(band, [](const sweep_point& p) { return p.match.vswr; });
+    text += ",\n        \"gain_db\": " +
+            json_series(band, [](const sweep_point& p) { return p.gain_db; });
+    return text + "}}";
+}
+
 std::string json_network(const network_report& network) {
     std::string text = "    {\"network\": " + std::to_string(network.network->number) +
                        ", \"name\": " + json_string(network.network->name) +
@@ -185,6 +315,7 @@ std::string json_network(const network_report& network) {
         text += ",\n     \"parts\": " + json_parts(network.parts);
         text += ",\n     \"check\": " + json_check(network.check);
         text += ",\n     \"standard\": " + json_standard(network);
+        text += ",\n     \"band\": " + json_band(network);
     }
     return text + "}";
 }
@@ -200,6 +331,12 @@ std::string json_lines(std::string_view text) {
         text.remove_prefix(std::min(end + 1, text.size()));
     }
     return lines + "]";
+}
+
+// A frequency the user gave (or F times a round factor) in MHz, without the noise of its
+// single-precision origin.
+std::string json_megahertz(double hz) {
+    return float_text(static_cast<float>(hz / 1e6));
 }
 
 std::string raised_q_text(const design_report& report) {
@@ -270,6 +407,12 @@ std::string report_json(const design_report& report,
     text += "  \"frequency_hz\": " + json_number(frequency_hz(in)) + ",\n";
     text += "  \"q_min\": " + (report.q_min ? json_float(*report.q_min) : std::string("null")) +
             ", \"q_raised\": " + (report.q_raised ? "true" : "false") + ",\n";
+    text += "  \"sweep\": " +
+            (report.sweep ? "{\"start_mhz\": " + json_megahertz(report.sweep->start_hz) +
+                                ", \"stop_mhz\": " + json_megahertz(report.sweep->stop_hz) +
+                                ", \"points\": " + std::to_string(report.sweep->points) + "}"
+                          : std::string("null")) +
+            ",\n";
     text += "  \"series\": " +
             (report.series ? json_string(e_series_name(*report.series)) : std::string("null")) +
             ",\n";

@@ -15,6 +15,9 @@ inline constexpr int report_json_schema = 1;
 std::string report_text(const design_report& report, const std::vector<std::string>& netlist_paths);
 std::string report_json(const design_report& report, const std::vector<std::string>& netlist_paths);
 
+// One check line of a block, "  check: ...\n".
+std::string check_line(const network_match& check);
+
 // The shortest text that reads back as the same float: 14, 0.1, 1.7320508.
 std::string float_text(float value);
 // A JSON string: quotes, backslashes and control characters escaped; other bytes as they are.

@@ -24,21 +24,24 @@ bool is_short(const impedance_ratio& z) {
     return z.numerator == complex(0.0, 0.0);
 }
 
+// One part's impedance as a ratio too: an inductor R + j omega L over 1, a capacitor
+// 1 + j omega C R over j omega C (R is its loss resistance), so a part of zero value is exact.
+impedance_ratio part_impedance(const ladder_part& part, double omega) {
+    const complex j_omega_value(0.0, omega * part.value);
+    if (part.kind == part_kind::inductor) {
+        return {part.loss_ohms + j_omega_value, complex(1.0, 0.0)};
+    }
+    return {1.0 + j_omega_value * part.loss_ohms, j_omega_value};
+}
+
 impedance_ratio add_series(impedance_ratio z, const ladder_part& part, double omega) {
     // In series with an open circuit, anything stays open.
-    if (is_open(z)) {
+    if (is_open(z) || part.kind == part_kind::wire) {
         return z;
     }
-    const complex j_omega_value(0.0, omega * part.value);
-    switch (part.kind) {
-    case part_kind::inductor: // Z + j omega L
-        return {z.numerator + j_omega_value * z.denominator, z.denominator};
-    case part_kind::capacitor: // Z + 1 / (j omega C), times j omega C
-        return {j_omega_value * z.numerator + z.denominator, j_omega_value * z.denominator};
-    case part_kind::wire:
-        return z;
-    }
-    return z;
+    const impedance_ratio e = part_impedance(part, omega); // Z + Ze
+    return {z.numerator * e.denominator + e.numerator * z.denominator,
+            z.denominator * e.denominator};
 }
 
 impedance_ratio add_shunt(impedance_ratio z, const ladder_part& part, double omega) {
@@ -46,16 +49,11 @@ impedance_ratio add_shunt(impedance_ratio z, const ladder_part& part, double ome
     if (is_short(z)) {
         return z;
     }
-    const complex j_omega_value(0.0, omega * part.value);
-    switch (part.kind) {
-    case part_kind::capacitor: // Z / (1 + j omega C Z)
-        return {z.numerator, z.denominator + j_omega_value * z.numerator};
-    case part_kind::inductor: // Z / (1 + Z / (j omega L)), times j omega L
-        return {j_omega_value * z.numerator, j_omega_value * z.denominator + z.numerator};
-    case part_kind::wire: // a shunt wire is a short to ground
+    if (part.kind == part_kind::wire) { // a shunt wire is a short to ground
         return {complex(0.0, 0.0), complex(1.0, 0.0)};
     }
-    return z;
+    const impedance_ratio e = part_impedance(part, omega); // Z Ze / (Z + Ze)
+    return {z.numerator * e.numerator, z.numerator * e.denominator + e.numerator * z.denominator};
 }
 
 impedance_ratio ladder_impedance_ratio(std::span<const ladder_part> parts, double load_ohms,
@@ -110,14 +108,51 @@ match_figures check_match(std::span<const ladder_part> parts, double source_ohms
     return figures;
 }
 
+double transducer_gain(std::span<const ladder_part> parts, double source_ohms, double load_ohms,
+                       double frequency_hz) {
+    const double omega = 2.0 * std::numbers::pi * frequency_hz;
+    // The chain matrix [a b; c d] of the cascade, times a scale: a series part Ze is
+    // [1 Ze; 0 1], a shunt part [1 0; 1/Ze 1], each multiplied through by a denominator of its
+    // impedance ratio so that no part divides. The true matrix is the product over the scale.
+    complex a(1.0), b(0.0), c(0.0), d(1.0), scale(1.0);
+    for (const ladder_part& part : parts) {
+        if (part.kind == part_kind::wire) {
+            if (part.placement == part_placement::shunt) {
+                return 0.0; // the load is shorted
+            }
+            continue;
+        }
+        const impedance_ratio e = part_impedance(part, omega);
+        complex pa, pb, pc, pd;
+        if (part.placement == part_placement::series) {
+            pa = e.denominator, pb = e.numerator, pc = 0.0, pd = e.denominator;
+            scale *= e.denominator;
+        } else {
+            pa = e.numerator, pb = 0.0, pc = e.denominator, pd = e.numerator;
+            scale *= e.numerator;
+        }
+        const complex na = a * pa + b * pc, nb = a * pb + b * pd;
+        const complex nc = c * pa + d * pc, nd = c * pb + d * pd;
+        a = na, b = nb, c = nc, d = nd;
+    }
+    // G_T = 4 Rs RL / |a RL + b + c Rs RL + d Rs|^2 for the true matrix.
+    const complex sum = a * load_ohms + b + c * source_ohms * load_ohms + d * source_ohms;
+    const double sum_norm = std::norm(sum);
+    if (sum_norm == 0.0) {
+        return 0.0;
+    }
+    return 4.0 * source_ohms * load_ohms * std::norm(scale) / sum_norm;
+}
+
 std::array<ladder_part, 3> network_ladder(const network_description& network,
                                           const std::array<std::optional<double>, 3>& values) {
     std::array<ladder_part, 3> ladder;
     // No part is a series wire, which changes nothing wherever it sits.
     for (std::size_t place = 0; place < ladder.size(); ++place) {
         const part_description& part = network.parts[place];
-        ladder[place] = values[place] ? ladder_part{part.kind, part.placement, *values[place]}
-                                      : ladder_part{part_kind::wire, part_placement::series, 0.0};
+        ladder[place] = values[place]
+                            ? ladder_part{part.kind, part.placement, *values[place], 0.0}
+                            : ladder_part{part_kind::wire, part_placement::series, 0.0, 0.0};
     }
     return ladder;
 }

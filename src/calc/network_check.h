@@ -19,7 +19,8 @@
 struct ladder_part {
     part_kind kind = part_kind::wire;
     part_placement placement = part_placement::series;
-    double value = 0.0; // H or F; unused for a wire
+    double value = 0.0;     // H or F; unused for a wire
+    double loss_ohms = 0.0; // the part's loss as a resistance in series with it
 };
 
 // The input impedance at the first part's terminal, the parts listed from the source side, the
@@ -33,6 +34,11 @@ struct match_figures {
     double return_loss_db = 0.0;       // -20 log10 |Gamma|; +infinity for a perfect match
     double vswr = 1.0;                 // (1 + |Gamma|) / (1 - |Gamma|); +infinity at |Gamma| = 1
 };
+
+// The transducer gain: the power that reaches the load over the power the source (source_ohms
+// behind it) has available, 1 for a lossless perfect match. 0 when no power gets through.
+double transducer_gain(std::span<const ladder_part> parts, double source_ohms, double load_ohms,
+                       double frequency_hz);
 
 // The match of the ladder between a source of source_ohms and a load of load_ohms.
 match_figures check_match(std::span<const ladder_part> parts, double source_ohms, double load_ohms,

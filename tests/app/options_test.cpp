@@ -127,6 +127,39 @@ TEST(CommandLine, ReportValuesAndOptions) {
               14.0f);
 }
 
+TEST(CommandLine, SweepAndPlot) {
+    const command_options bare = parse({"--report", "14", "50", "200", "5", "--sweep"});
+    ASSERT_EQ(bare.action, command_action::report) << bare.error;
+    ASSERT_TRUE(bare.report.sweep.has_value());
+    EXPECT_TRUE(bare.report.sweep->around_f);
+    const sweep_band around = band_of(*bare.report.sweep, 14.0f);
+    EXPECT_EQ(around.start_hz, 7e6);
+    EXPECT_EQ(around.stop_hz, 21e6);
+    EXPECT_EQ(around.points, 201);
+
+    const command_options given =
+        parse({"--report", "14", "50", "200", "5", "--sweep=1:2", "--sweep=12.5:15.5:31"});
+    ASSERT_EQ(given.action, command_action::report) << given.error;
+    EXPECT_FALSE(given.report.sweep->around_f);
+    EXPECT_EQ(given.report.sweep->start_mhz, 12.5f);
+    EXPECT_EQ(given.report.sweep->stop_mhz, 15.5f);
+    EXPECT_EQ(given.report.sweep->points, 31);
+
+    // The value only after "=": a word after a bare --sweep is no band of it.
+    EXPECT_EQ(parse({"--report", "14", "50", "200", "5", "--sweep", "1:2"}).error,
+              "extra operand '1:2'");
+    const std::string refused = "' for '--sweep' (F1:F2 or F1:F2:N, MHz, 0 < F1 < F2, N from 2 "
+                                "to 100000)";
+    for (const char* value : {"", "7", "7:", "21:7", "0:7", "-1:7", "7:21:1", "7:21:x", "7:21:3.5",
+                              "7:+INF", "+NAN:7", "7:21:100001", "7:1e39"}) {
+        const command_options refused_sweep =
+            parse({"--report", "14", "50", "200", "5", std::string("--sweep=") + value});
+        EXPECT_EQ(refused_sweep.action, command_action::usage_error) << value;
+        EXPECT_EQ(refused_sweep.error, "invalid argument '" + std::string(value) + refused);
+    }
+    EXPECT_EQ(parse({"--sweep"}).error, "option '--sweep' needs '--report'");
+}
+
 TEST(CommandLine, ReportUsageErrorsSayWhatIsWrong) {
     struct error_case {
         std::vector<std::string_view> arguments;
@@ -143,6 +176,14 @@ TEST(CommandLine, ReportUsageErrorsSayWhatIsWrong) {
         {{"--report", "14", "50", "", "5"}, "R2 '' is not a number"},
         {{"--report", "14", "50", "200", "1e"}, "Q '1e' is not a number"},
         {{"--report", "14", "50", "200", "x"}, "Q 'x' is not a number"},
+        // Only finite values make a design; 1e39 reads as the single-precision infinity.
+        {{"--report", "+INF", "50", "200", "5"}, "F '+INF' is not a finite number"},
+        {{"--report", "14", "+NAN", "200", "5"}, "R1 '+NAN' is not a finite number"},
+        {{"--report", "14", "50", "-INF", "5"}, "R2 '-INF' is not a finite number"},
+        {{"--report", "1e39", "50", "200", "5"},
+         "F '1e39' is beyond the single-precision range (3.4e38)"},
+        {{"--report", "14", "50", "200", "-4e38"},
+         "Q '-4e38' is beyond the single-precision range (3.4e38)"},
         {{"--report", "14", "50", "200", "5", "--series=E48"},
          "invalid argument 'E48' for '--series' (E6, E12 or E24)"},
         {{"--report", "14", "50", "200", "5", "--spice="}, "option '--spice' needs a directory"},
@@ -165,8 +206,8 @@ TEST(CommandLine, ErrorTextPointsToHelpAndHelpDescribesEveryOption) {
     std::string help = help_text();
     for (std::string_view option :
          {"--display=auto", "--display=window", "--display=text", "--screenshot=FILE.png",
-          "--report F R1 R2 Q", "--series=E6|E12|E24", "--spice=DIR", "--json", "-h, --help",
-          "-V, --version"}) {
+          "--report F R1 R2 Q", "--series=E6|E12|E24", "--spice=DIR", "--sweep[=F1:F2[:N]]",
+          "--json", "-h, --help", "-V, --version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     const std::string version = version_text();

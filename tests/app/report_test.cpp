@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -198,6 +199,72 @@ TEST(Report, FaultEndsTheReportWhereTheScreenStops) {
     EXPECT_EQ(negative.networks[0].check.state, check_state::not_checked);
     EXPECT_NE(report_text(negative, {}).find("  check: needs R1 > 0 and R2 > 0\n"),
               std::string::npos);
+}
+
+TEST(ReportText, CheckLinesWordForWord) {
+    const auto checked = [](std::complex<double> zin, double gamma, double return_loss,
+                            double vswr) {
+        network_match match;
+        match.state = check_state::checked;
+        match.figures = {zin, gamma, return_loss, vswr};
+        return check_line(match);
+    };
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    // A negative reactance is written with its sign once, never "- j-0.04".
+    EXPECT_EQ(checked({50.0631, -0.0465303}, 0.000472, 66.52, 1.0009),
+              "  check: Zin = 50.0631 - j0.0465303 ohm, |Gamma| = 0.000472, return loss 66.52 dB, "
+              "VSWR 1.0009\n");
+    EXPECT_EQ(checked({49.9945, 0.00465113}, 7.2e-5, 82.86, 1.00014),
+              "  check: Zin = 49.9945 + j0.00465113 ohm, |Gamma| = 0.000072, return loss 82.86 dB, "
+              "VSWR 1.0001\n");
+    // A rounding past |Gamma| = 1 gives no "-0.00 dB".
+    EXPECT_EQ(checked({0.0316, -1e-12}, 1.0000000001, -8.7e-10, infinity),
+              "  check: Zin = 0.0316 - j1e-12 ohm, |Gamma| = 1.000000, return loss 0.00 dB, VSWR "
+              "infinite\n");
+    EXPECT_EQ(
+        checked({50, -0.0}, 0.0, infinity, 1.0),
+        "  check: Zin = 50 + j0 ohm, |Gamma| = 0.000000, return loss infinite, VSWR 1.0000\n");
+
+    // The real check of an open input: a zero series C41.
+    network_match open;
+    open.state = check_state::checked;
+    open.figures = check_match(network_ladder(network_of(4), {0.0, 100e-12, 1e-6}), 50, 200, 1e6);
+    EXPECT_EQ(check_line(open), "  check: Zin = open circuit, |Gamma| = 1.000000, return loss "
+                                "0.00 dB, VSWR infinite\n");
+}
+
+TEST(ReportText, NegativePartsCannotBeBuilt) {
+    const design_report negative_q = make_design_report({14, 50, 200, -3}, std::nullopt);
+    EXPECT_EQ(negative_q.networks[0].check.state, check_state::checked);
+    const network_match& series_c = negative_q.networks[3].check;
+    EXPECT_EQ(series_c.state, check_state::cannot_be_built);
+    EXPECT_EQ(check_line(series_c),
+              "  check: cannot be built, C42 and L41 are negative; no match figures\n");
+
+    const design_report negative_f = make_design_report({-14, 50, 200, 5}, e_series::e12);
+    for (const network_report& network : negative_f.networks) {
+        EXPECT_EQ(check_line(network.check), "  check: needs F > 0\n") << network.line;
+    }
+    const std::string text = report_text(negative_f, {});
+    EXPECT_EQ(text.find("return loss"), std::string::npos) << text;
+}
+
+TEST(ReportText, RaisedQIsStated) {
+    const design_report low = make_design_report({14, 50, 200, 1}, std::nullopt);
+    EXPECT_TRUE(low.q_raised);
+    EXPECT_NE(report_text(low, {}).find("\nQ raised to the minimum 1.73 for 50 to 200 ohms\n"),
+              std::string::npos);
+    const design_report ordinary = make_design_report({14, 50, 200, 5}, std::nullopt);
+    EXPECT_FALSE(ordinary.q_raised);
+    EXPECT_EQ(report_text(ordinary, {}).find("raised"), std::string::npos);
+}
+
+TEST(ReportJson, StringsEscapeQuotesBackslashesAndControlCharacters) {
+    EXPECT_EQ(json_string("plain"), "\"plain\"");
+    EXPECT_EQ(json_string("a\"b\\c"), "\"a\\\"b\\\\c\"");
+    EXPECT_EQ(json_string(std::string("t\tn\nz\0\x1f\x7f", 8)),
+              "\"t\\u0009n\\u000az\\u0000\\u001f\\u007f\"");
+    EXPECT_EQ(json_string("ohm \xce\xa9"), "\"ohm \xce\xa9\""); // UTF-8 passes as it is
 }
 
 TEST(ReportArguments, ValuesTheReportCannotUse) {

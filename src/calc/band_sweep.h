@@ -1,0 +1,57 @@
+// A network over a band of frequencies, as an engineer reads it: the match and the gain at each
+// point of a sweep, the band edges where the VSWR crosses 1.5 and 2, the points where the gain
+// is 3 dB below its value at F (and F / BW from them), and how much the harmonics at 2F and 3F
+// are attenuated relative to F. Frequencies in hertz, gains in dB.
+#pragma once
+
+#include "calc/network_check.h"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+struct sweep_band {
+    double start_hz = 0.0; // positive, below stop_hz
+    double stop_hz = 0.0;
+    int points = 2; // at least 2, spaced evenly from start to stop
+};
+
+struct sweep_point {
+    double frequency_hz = 0.0;
+    match_figures match;
+    double gain_db = 0.0; // transducer gain; -infinity when nothing gets through
+};
+
+enum class edge_state {
+    found,         // the edge lies in the swept band
+    outside_sweep, // there is one, beyond the swept band
+    none,          // the figure never crosses its limit on that side (as far as 1000 F or F / 1000)
+    not_at_f,      // the figure is past its limit at F already: there is no band around F
+};
+
+struct band_edge {
+    edge_state state = edge_state::none;
+    double frequency_hz = 0.0; // for found and outside_sweep
+};
+
+struct band_edges {
+    band_edge lower;
+    band_edge upper;
+};
+
+struct band_figures {
+    sweep_point at_f;
+    band_edges vswr_1_5;
+    band_edges vswr_2;
+    band_edges gain_3_db;
+    std::optional<double> f_over_bandwidth; // when both 3 dB points exist
+    double attenuation_2f_db = 0.0;         // gain at F less gain at 2F; +infinity for none at 2F
+    double attenuation_3f_db = 0.0;
+    std::vector<sweep_point> points;
+};
+
+sweep_point sweep_point_at(std::span<const ladder_part> parts, double source_ohms, double load_ohms,
+                           double frequency_hz);
+
+band_figures analyse_band(std::span<const ladder_part> parts, double source_ohms, double load_ohms,
+                          double f_hz, const sweep_band& band);
