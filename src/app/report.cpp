@@ -4,6 +4,7 @@
 #include "app/spice_netlist.h"
 #include "calc/designs.h"
 #include "platform/console.h"
+#include "platform/os/file_writer.h"
 #include "platform/os/text_file.h"
 
 #include <array>
@@ -39,13 +40,18 @@ bool write_netlists(const std::string& directory, const design_report& report,
         error_line = "vellaro: cannot make the directory " + directory + ": " + reason + "\n";
         return false;
     }
-    for (const netlist_file& file : report_netlists(report)) {
-        const std::string path = (std::filesystem::path(directory) / file.file_name).string();
-        if (!write_text_file(directory, file.file_name, file.text, reason)) {
-            error_line = "vellaro: cannot write " + path + ": " + reason + "\n";
-            return false;
-        }
-        paths.push_back(path);
+    const std::vector<netlist_file> netlists = report_netlists(report);
+    std::vector<file_to_write> files;
+    for (const netlist_file& file : netlists) {
+        files.push_back({(std::filesystem::path(directory) / file.file_name).string(), file.text});
+    }
+    // All or none: a failure leaves no set half replaced.
+    if (!write_files_all_or_none(files, reason)) {
+        error_line = "vellaro: cannot write the netlists: " + reason + "\n";
+        return false;
+    }
+    for (const file_to_write& file : files) {
+        paths.push_back(file.path);
     }
     return true;
 }

@@ -124,5 +124,27 @@ run --report 14 50 200 5 --spice="$work/new/deeper"
 run --report -14 50 200 5 --spice="$work/neg"
 [ "$status" -eq 2 ] || fail "spice at negative f: status $status"
 [ -e "$work/neg" ] && fail "spice at negative f: directory made"
+run --report -14 50 200 5 --sweep
+[ "$status" -eq 2 ] || fail "sweep at negative f: status $status"
+[ "$(cat "$work/err")" = "vellaro: --sweep needs a positive frequency (F = -14)" ] ||
+    fail "sweep at negative f: $(cat "$work/err")"
+
+# The netlists are a set: when one cannot be written, none is replaced and nothing is left over.
+mkdir -p "$work/set/network3_series_l.cir"
+for name in network1_pi network2_tee network4_series_c; do echo old >"$work/set/$name.cir"; done
+run --report 14 50 200 5 --spice="$work/set" --json
+[ "$status" -eq 1 ] || fail "netlist set: status $status"
+grep -qxF "vellaro: cannot write the netlists: $work/set/network3_series_l.cir: Is a directory" \
+    "$work/err" || fail "netlist set: stderr $(cat "$work/err")"
+for name in network1_pi network2_tee network4_series_c; do
+    [ "$(cat "$work/set/$name.cir")" = old ] || fail "netlist set: $name.cir replaced"
+done
+[ "$(find "$work/set" -name '.*' | wc -l)" -eq 0 ] || fail "netlist set: temporary files left"
+python3 -c 'import json,sys; r=json.load(open(sys.argv[1])); assert r["netlists"] == [], r["netlists"]' \
+    "$work/out" || fail "netlist set: JSON lists netlists that were not written"
+
+# Paths are joined cleanly: no doubled slash after a directory given with one.
+run --report 14 50 200 5 --spice="$work/slash/"
+grep -qF "SPICE netlists: $work/slash/network1_pi.cir " "$work/out" || fail "slash: $(tail -1 "$work/out")"
 
 finish report_cli

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace {
 
 std::string reason(int error_number) {
@@ -59,8 +61,11 @@ void give_ordinary_mode(int fd) {
     ::fchmod(fd, 0666 & ~mask);
 }
 
-bool replace_whole(const std::string& path, std::string_view bytes, std::string& error) {
-    std::string temporary = directory_of(path) + "/.vellaro-XXXXXX";
+// The bytes in a new temporary file beside path, flushed; its name in temporary. Nothing is
+// left behind when it fails.
+bool write_temporary(const std::string& path, std::string_view bytes, std::string& temporary,
+                     std::string& error) {
+    temporary = directory_of(path) + "/.vellaro-XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         error = reason(errno);
@@ -73,15 +78,41 @@ bool replace_whole(const std::string& path, std::string_view bytes, std::string&
         done = false;
         failure = errno;
     }
-    if (done && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        done = false;
-        failure = errno;
-    }
     if (!done) {
         ::unlink(temporary.c_str());
         error = reason(failure);
     }
     return done;
+}
+
+bool replace_whole(const std::string& path, std::string_view bytes, std::string& error) {
+    std::string temporary;
+    if (!write_temporary(path, bytes, temporary, error)) {
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = reason(errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+// A name a file can be renamed onto: missing, a regular file or a link (which is replaced).
+bool replaceable(const std::string& path, std::string& error) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT) {
+            return true;
+        }
+        error = reason(errno);
+        return false;
+    }
+    if (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)) {
+        return true;
+    }
+    error = reason(S_ISDIR(status.st_mode) ? EISDIR : EEXIST);
+    return false;
 }
 
 } // namespace
@@ -120,6 +151,39 @@ bool file_target_usable(const std::string& path, std::string& error) {
     if (!S_ISDIR(status.st_mode)) {
         error = reason(ENOTDIR);
         return false;
+    }
+    return true;
+}
+
+bool write_files_all_or_none(std::span<const file_to_write> files, std::string& error) {
+    for (const file_to_write& file : files) {
+        if (!replaceable(file.path, error)) {
+            error = file.path + ": " + error;
+            return false;
+        }
+    }
+    std::vector<std::string> temporaries;
+    const auto remove_temporaries = [&temporaries] {
+        for (const std::string& temporary : temporaries) {
+            ::unlink(temporary.c_str());
+        }
+    };
+    for (const file_to_write& file : files) {
+        std::string temporary;
+        if (!write_temporary(file.path, file.bytes, temporary, error)) {
+            error = file.path + ": " + error;
+            remove_temporaries();
+            return false;
+        }
+        temporaries.push_back(temporary);
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (::rename(temporaries[i].c_str(), files[i].path.c_str()) != 0) {
+            error = files[i].path + ": " + reason(errno);
+            temporaries.erase(temporaries.begin(), temporaries.begin() + std::ptrdiff_t(i));
+            remove_temporaries();
+            return false;
+        }
     }
     return true;
 }

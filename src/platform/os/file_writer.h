@@ -6,6 +6,7 @@
 // never replaced or removed.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,3 +23,15 @@ enum class link_at_target { follow, replace };
 // directory exists and is a directory. False with the reason in error otherwise. Used to refuse
 // a --screenshot path before the dialogue starts.
 [[nodiscard]] bool file_target_usable(const std::string& path, std::string& error);
+
+// A set of files written all or none (the netlists of one report): every one goes to a temporary
+// file beside its target and is flushed first; only then are they renamed into place, links at
+// the names replaced. A target that is no regular file, link or missing name is refused before
+// anything is written. On any failure the temporary files are removed and the old files stay as
+// they were. False with the failing path and reason in error.
+struct file_to_write {
+    std::string path;
+    std::string_view bytes;
+};
+[[nodiscard]] bool write_files_all_or_none(std::span<const file_to_write> files,
+                                           std::string& error);
