@@ -22,13 +22,14 @@ enum option_code : int {
     option_spice,
     option_json,
     option_sweep,
+    option_plot,
 };
 
 constexpr const char* short_options = "+hV";
 
 // "+": the scan stops at the first word that is no option, so nothing is ever reordered and
 // the values after --report are never read as options.
-constexpr std::array<option, 10> long_options{{
+constexpr std::array<option, 11> long_options{{
     {"help", no_argument, nullptr, option_help},
     {"version", no_argument, nullptr, option_version},
     {"display", required_argument, nullptr, option_display},
@@ -38,6 +39,7 @@ constexpr std::array<option, 10> long_options{{
     {"spice", required_argument, nullptr, option_spice},
     {"json", no_argument, nullptr, option_json},
     {"sweep", optional_argument, nullptr, option_sweep},
+    {"plot", required_argument, nullptr, option_plot},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -54,6 +56,7 @@ option_mode mode_of(int code) {
     case option_spice:
     case option_json:
     case option_sweep:
+    case option_plot:
         return option_mode::report;
     default:
         return option_mode::any;
@@ -221,6 +224,12 @@ std::string apply_option(parse_state& state, int code, std::string_view value, b
             return read_sweep(value, *options.report.sweep);
         }
         break;
+    case option_plot:
+        if (value.empty()) {
+            return "option '--plot' needs a file name";
+        }
+        options.report.plot_path = value;
+        break;
 
     default:
         break;
@@ -329,6 +338,7 @@ std::string help_text() {
            "    --sweep[=F1:F2[:N]]\n"
            "                      each network over F1 to F2 MHz in N points (bare: 0.5 F to\n"
            "                      1.5 F, 201 points): match, gain, band edges, harmonics\n"
+           "    --plot=FILE.png   a picture of return loss and gain over that band\n"
            "    --json            the report as JSON\n"
            "  -h, --help          this text\n"
            "  -V, --version       the program's version\n"

@@ -1,6 +1,7 @@
 #include "app/report.h"
 
 #include "app/report_output.h"
+#include "app/report_plot.h"
 #include "app/spice_netlist.h"
 #include "calc/designs.h"
 #include "platform/console.h"
@@ -116,6 +117,9 @@ int run_report(const report_request& request) {
     // A faulted run writes no netlists: a failed command leaves no half set of files behind.
     const bool written = report.fault || request.spice_directory.empty() ||
                          write_netlists(request.spice_directory, report, paths, write_error);
+    std::string plot_error;
+    const bool plotted = report.fault || request.plot_path.empty() ||
+                         write_band_plot(report, request.plot_path, plot_error);
     const int output_status = write_program_output(request.json ? report_json(report, paths)
                                                                 : report_text(report, paths));
     if (report.fault) {
@@ -128,6 +132,12 @@ int run_report(const report_request& request) {
     }
     if (!written) {
         write_standard_error(write_error);
+    }
+    if (!plotted) {
+        write_standard_error("vellaro: cannot write the plot " + request.plot_path + ": " +
+                             plot_error + "\n");
+    }
+    if (!written || !plotted) {
         return status_write_failed;
     }
     return status_done;
@@ -135,7 +145,7 @@ int run_report(const report_request& request) {
 
 std::string report_help_text() {
     return "usage: vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR]\n"
-           "                      [--sweep[=F1:F2[:N]]] [--json]\n"
+           "                      [--sweep[=F1:F2[:N]]] [--plot=FILE.png] [--json]\n"
            "\n"
            "Designs the four networks that match R1 to R2 ohms (R1 < R2) at F MHz for the\n"
            "loaded Q asked for, without the dialogue, and prints one block per network:\n"
@@ -171,10 +181,15 @@ std::string report_help_text() {
            "                       (marked when outside the sweep, 'none' when the figure\n"
            "                       never crosses on that side), F/BW from the 3 dB points,\n"
            "                       and the attenuation at 2F and 3F relative to F\n"
+           "  --plot=FILE.png      a 640 x 480 picture of return loss and gain against\n"
+           "                       frequency for the four networks over the sweep band\n"
+           "                       (the default band without --sweep), F and the VSWR 2\n"
+           "                       line marked, in the program's 16 colours\n"
            "  --json               the same report as JSON (docs/report-json.md)\n"
            "\n"
-           "Exit status: 0 done; 1 a netlist could not be written; 2 usage error, or R1 not\n"
-           "below R2, or --spice or --sweep with F not positive; 3 arithmetic fault: a\n"
+           "Exit status: 0 done; 1 a netlist or the plot could not be written; 2 usage\n"
+           "error, or R1 not below R2, or --spice, --sweep or --plot with F not positive;\n"
+           "3 arithmetic fault (no file is written then): a\n"
            "network the values cannot make ends the report after the lines made so far,\n"
            "with the screen's fault lines on standard error.\n";
 }

@@ -143,6 +143,28 @@ done
 python3 -c 'import json,sys; r=json.load(open(sys.argv[1])); assert r["netlists"] == [], r["netlists"]' \
     "$work/out" || fail "netlist set: JSON lists netlists that were not written"
 
+# The plot: a 640 x 480 indexed PNG; a path that cannot be written gives status 1 after the
+# report; a fault or a frequency that is not positive writes none.
+run --report 14 50 200 5 --plot="$work/band.png"
+[ "$status" -eq 0 ] || fail "plot: status $status $(cat "$work/err")"
+python3 - "$work/band.png" <<'PY' || fail "plot: not a 640 x 480 indexed PNG"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n"
+width, height, depth, colour_type = struct.unpack(">IIBB", data[16:26])
+assert (width, height, colour_type) == (640, 480, 3), (width, height, colour_type)
+PY
+run --report 14 50 200 5 --plot="$work/missing/band.png"
+[ "$status" -eq 1 ] || fail "plot into a missing directory: status $status"
+grep -qF "vellaro: cannot write the plot $work/missing/band.png: " "$work/err" ||
+    fail "plot into a missing directory: stderr $(cat "$work/err")"
+grep -qF "(Q=5.03)" "$work/out" || fail "plot into a missing directory: no report"
+run --report 14 50 200 0 --plot="$work/fault.png"
+[ "$status" -eq 3 ] || fail "plot at a fault: status $status"
+[ -e "$work/fault.png" ] && fail "plot at a fault: file written"
+run --report 0 50 200 5 --plot="$work/zero.png"
+[ "$status" -eq 2 ] || fail "plot at F = 0: status $status"
+
 # Paths are joined cleanly: no doubled slash after a directory given with one.
 run --report 14 50 200 5 --spice="$work/slash/"
 grep -qF "SPICE netlists: $work/slash/network1_pi.cir " "$work/out" || fail "slash: $(tail -1 "$work/out")"
