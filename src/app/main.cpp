@@ -3,6 +3,7 @@
 #include "app/report.h"
 #include "app/run_calculator.h"
 #include "platform/display.h"
+#include "platform/os/file_writer.h"
 #include "platform/os/text_file.h"
 
 #include <string_view>
@@ -32,6 +33,14 @@ int main(int argc, char** argv) {
         return run_report(options.report);
     case command_action::run:
         break;
+    }
+    // A screenshot that could never be written is a usage error before anything is shown, not a
+    // failure after the whole dialogue.
+    if (std::string error; !options.screenshot_path.empty() &&
+                           !file_target_usable(options.screenshot_path, error)) {
+        write_standard_error(usage_error_text("cannot write the screenshot " +
+                                              options.screenshot_path + ": " + error));
+        return status_usage_error;
     }
     display_select(options.display);
     display_set_screenshot(options.screenshot_path);

@@ -26,12 +26,22 @@ std::string directory_of(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The path a symbolic link chain at `path` ends at; the path itself when it is no link or the
-// link points nowhere (then the link's own target is created, as open(2) would).
-std::string final_path(const std::string& path) {
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) != nullptr) {
-        return resolved;
+// The path a chain of symbolic links at `path` ends at, the last link's target even when that
+// does not exist yet (it is then created, as open(2) would create it).
+std::string final_path(std::string path) {
+    constexpr int most_links = 40; // as the kernel allows
+    for (int link = 0; link < most_links; ++link) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return path;
+        }
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
+        if (length < 0) {
+            return path;
+        }
+        const std::string pointed(target, static_cast<std::size_t>(length));
+        path = pointed.starts_with('/') ? pointed : directory_of(path) + "/" + pointed;
     }
     return path;
 }

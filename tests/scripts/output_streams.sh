@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Where the program's output goes when the place refuses it or is not a plain file: standard output
+# on a full device and into a closed pipe, the screenshot over a FIFO, a device, a symbolic link,
+# beside an unrelated file named like a temporary one, into a missing directory; and which exit
+# status wins when several things fail.
+set -u
+vellaro=$(realpath "$1")
+source "$(dirname "$0")/check_support.bash"
+cd "$work"
+export -n DISPLAY WAYLAND_DISPLAY
+unset DISPLAY WAYLAND_DISPLAY
+values='14\n50\n200\n5\n\n'
+full_line=$'vellaro: cannot write to standard output: No space left on device'
+
+# expect NAME WANTED_STATUS STATUS
+expect() { [ "$3" = "$2" ] || fail "$1: exit status $3, expected $2"; }
+
+# Standard output on a full device: the dialogue, the report, help and version all fail, with one
+# line on standard error.
+printf "$values" | "$vellaro" --display=text >/dev/full 2>dialogue_full.err
+expect "dialogue > /dev/full" 5 $?
+[ "$(cat dialogue_full.err)" = "$full_line"$'\r' ] ||
+    fail "dialogue > /dev/full: standard error: $(od -c dialogue_full.err)"
+for command in "--report 14 50 200 5" "--report 14 50 200 5 --json" "--help" "--version"; do
+    # shellcheck disable=SC2086
+    "$vellaro" $command >/dev/full 2>other_full.err
+    expect "$command > /dev/full" 5 $?
+    [ "$(cat other_full.err)" = "$full_line" ] ||
+        fail "$command > /dev/full: standard error: $(cat other_full.err)"
+done
+
+# A closed pipe ends the program quietly: by SIGPIPE, or with 141 and no line when it is ignored.
+{ sleep 0.3; "$vellaro" --report 14 50 200 5 2>closed_pipe.err; echo $? >closed_pipe.status; } | true
+expect "report into a closed pipe" 141 "$(cat closed_pipe.status)"
+[ -s closed_pipe.err ] && fail "report into a closed pipe: standard error: $(cat closed_pipe.err)"
+{ sleep 0.3; (trap '' PIPE; printf "$values" | "$vellaro" --display=text 2>ignored_pipe.err; echo $? >ignored_pipe.status); } | true
+expect "dialogue into a closed pipe, SIGPIPE ignored" 141 "$(cat ignored_pipe.status)"
+[ -s ignored_pipe.err ] && fail "dialogue into a closed pipe: standard error: $(cat ignored_pipe.err)"
+
+# The reference picture: a screenshot written to a plain new file.
+printf "$values" | "$vellaro" --display=text --screenshot=plain.png >/dev/null 2>&1
+expect "plain screenshot" 0 $?
+[ "$(head -c 8 plain.png | od -An -c | tr -d ' ')" = '211PNG\r\n032\n' ] || fail "plain.png is no PNG"
+
+# A FIFO at the target is written through and stays a FIFO.
+mkfifo shot_fifo.png
+cat shot_fifo.png >from_fifo.png &
+reader=$!
+printf "$values" | "$vellaro" --display=text --screenshot=shot_fifo.png >/dev/null 2>&1
+expect "screenshot into a FIFO" 0 $?
+wait "$reader"
+[ -p shot_fifo.png ] || fail "the FIFO was replaced"
+cmp -s from_fifo.png plain.png || fail "the FIFO did not carry the screenshot"
+
+# A symbolic link at the target is followed; the link stays.
+ln -s real.png link.png
+printf "$values" | "$vellaro" --display=text --screenshot=link.png >/dev/null 2>&1
+expect "screenshot through a link" 0 $?
+[ -L link.png ] || fail "the link at the target was replaced"
+cmp -s real.png plain.png || fail "the link's target does not hold the screenshot"
+
+# The old fixed temporary name: an unrelated file there is left alone, a link there is never
+# followed. Nothing else is left in the directory.
+mkdir beside && echo "someone else's file" >beside/shot.png.tmp
+ln -s "$work/victim" beside/other.png.tmp
+echo "victim" >victim
+printf "$values" | "$vellaro" --display=text --screenshot=beside/shot.png >/dev/null 2>&1
+expect "screenshot beside FILE.tmp" 0 $?
+printf "$values" | "$vellaro" --display=text --screenshot=beside/other.png >/dev/null 2>&1
+expect "screenshot beside a link at FILE.tmp" 0 $?
+[ "$(cat beside/shot.png.tmp)" = "someone else's file" ] || fail "the unrelated FILE.tmp changed"
+[ "$(cat victim)" = victim ] || fail "a link at the temporary name was followed"
+[ "$(ls -A beside | tr '\n' ' ')" = "other.png other.png.tmp shot.png shot.png.tmp " ] ||
+    fail "left in the directory: $(ls -A beside)"
+
+# A directory that does not exist, or a file standing where the directory should be: a usage
+# error before the dialogue starts.
+touch not_a_directory
+for target in missing/shot.png not_a_directory/shot.png; do
+    printf "$values" | "$vellaro" --display=text --screenshot=$target >usage.out 2>usage.err
+    expect "screenshot into $target" 2 $?
+    [ -s usage.out ] && fail "screenshot into $target: the dialogue was shown"
+    grep -qF "vellaro: cannot write the screenshot $target: " usage.err ||
+        fail "screenshot into $target: standard error: $(cat usage.err)"
+done
+
+# The statuses keep their meaning when the screenshot fails too (a device that refuses it):
+# only 0 becomes 4; an early end stays 1, a fault 3, standard output that failed first 5.
+[ -c /dev/full ] || fail "/dev/full is no longer a device"
+for case in "normal end:0:4:$values" "input ended:1:1:14\n50\n" "fault:3:3:0\n50\n200\n5\n"; do
+    IFS=: read -r name _ wanted input <<<"$case"
+    printf "$input" | "$vellaro" --display=text --screenshot=/dev/full >/dev/null 2>status.err
+    expect "$name with a failed screenshot" "$wanted" $?
+    grep -qF "vellaro: cannot write the screenshot /dev/full: No space left on device" status.err ||
+        fail "$name with a failed screenshot: standard error: $(cat status.err)"
+done
+printf "$values" | "$vellaro" --display=text --screenshot=/dev/full >/dev/full 2>/dev/null
+expect "standard output and the screenshot failed" 5 $?
+[ -c /dev/full ] || fail "/dev/full was replaced by a file"
+
+finish output_streams
