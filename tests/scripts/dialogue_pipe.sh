@@ -79,10 +79,10 @@ printf '14\n50\n200\n5\n\n' | env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$vel
     >"$work/auto.out" 2>/dev/null || fail "automatic display without a display did not end with 0"
 same_bytes auto "$work/auto.out" "$whole"
 
-# A screenshot that cannot be written does not pass for a successful run.
-run screenshot-missing-directory 4 '14\n50\n200\n5\n\n' --display=text \
-    --screenshot="$work/no/such/dir/x.png"
-grep -q 'cannot write the screenshot' "$work/screenshot-missing-directory.err" ||
-    fail "screenshot failure not reported"
+# A screenshot that cannot be written (a device that refuses it) does not pass for a successful
+# run; one into a directory that does not exist is refused before the dialogue (output_streams.sh).
+run screenshot-refused 4 '14\n50\n200\n5\n\n' --display=text --screenshot=/dev/full
+grep -q 'cannot write the screenshot /dev/full: No space left on device' \
+    "$work/screenshot-refused.err" || fail "screenshot failure not reported"
 
 finish dialogue_pipe
