@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
     }
     // A screenshot that could never be written is a usage error before anything is shown, not a
     // failure after the whole dialogue.
-    if (std::string error; !options.screenshot_path.empty() &&
-                           !file_target_usable(options.screenshot_path, error)) {
+    if (std::string error;
+        !options.screenshot_path.empty() && !file_target_usable(options.screenshot_path, error)) {
         write_standard_error(usage_error_text("cannot write the screenshot " +
                                               options.screenshot_path + ": " + error));
         return status_usage_error;
