@@ -82,7 +82,7 @@ done <<'CASES'
 --display |auto text window 
 --series=E|E12 E24 E6 
 --report 14 50 200 5 --j|--json 
--|--display= --help --json --report --screenshot= --series= --spice= --version -V -h 
+-|--display= --help --json --report --screenshot= --series= --spice= --sweep --sweep= --version -V -h 
 CASES
 
 finish install_files
