@@ -41,7 +41,10 @@ for option in $options; do
     grep -qF -- "${option//-/\\-}" "$page" || fail "man page: $option not described"
     grep -qF -- "$option" "$completion" || fail "completion: $option missing"
 done
-for status in 0 1 2 3 4 130 255; do
+statuses=$("$vellaro" --help | tr '\n' ' ' | sed -n 's/.*Exit status: //p' | grep -oE '(^|; )[0-9]+' |
+    grep -oE '[0-9]+')
+[ -n "$statuses" ] || fail "no exit statuses found in --help"
+for status in $statuses; do
     grep -q "^\.B $status$" "$page" || fail "man page: exit status $status not described"
 done
 
@@ -82,7 +85,7 @@ done <<'CASES'
 --display |auto text window 
 --series=E|E12 E24 E6 
 --report 14 50 200 5 --j|--json 
--|--display= --help --json --report --screenshot= --series= --spice= --sweep --sweep= --version -V -h 
+-|--display= --help --json --plot= --report --screenshot= --series= --spice= --sweep --sweep= --version -V -h 
 CASES
 
 finish install_files
