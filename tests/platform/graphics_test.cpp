@@ -33,6 +33,19 @@ pixel_set set_pixels() {
     return pixels;
 }
 
+// The set pixels within `reach` of (cx, cy): a small shape needs no scan of the whole screen.
+pixel_set set_pixels_around(int cx, int cy, int reach) {
+    pixel_set pixels;
+    for (int y = cy - reach; y <= cy + reach; ++y) {
+        for (int x = cx - reach; x <= cx + reach; ++x) {
+            if (screen_get_pixel(the_screen(), x, y) != 0) {
+                pixels.insert({x, y});
+            }
+        }
+    }
+    return pixels;
+}
+
 bool is_set(int x, int y) {
     return screen_get_pixel(the_screen(), x, y) != 0;
 }
@@ -271,6 +284,49 @@ TEST_F(Graphics, ArcKeepsExactlyTheSectorFromStartToEndCounterClockwise) {
             drawn += is_set(cx + p.dx, cy + p.dy) ? 'y' : 'n';
         }
         EXPECT_EQ(drawn, c.present) << "arc " << c.start << "->" << c.end;
+    }
+}
+
+// The reference: the angle of a pixel from the centre (y up), 0 for the centre itself, against
+// the whole-degree range from start to end counter-clockwise.
+bool reference_in_range(int dx, int dy_up, int start, int end) {
+    double degrees = std::atan2(static_cast<double>(dy_up), static_cast<double>(dx)) * 180.0 / M_PI;
+    if (degrees < 0) {
+        degrees += 360.0;
+    }
+    // atan2 of the axes and diagonals is exact up to the last bit; the ends of a range are whole.
+    degrees = std::abs(degrees - std::round(degrees)) < 1e-9 ? std::round(degrees) : degrees;
+    if (degrees >= 360.0) {
+        degrees -= 360.0;
+    }
+    start = (start % 360 + 360) % 360;
+    end = (end % 360 + 360) % 360;
+    return start <= end ? degrees >= start && degrees <= end : degrees >= start || degrees <= end;
+}
+
+TEST_F(Graphics, ArcIsTheCirclesPixelsWhoseAngleLiesInTheRange) {
+    const int cx = 320, cy = 240;
+    for (int radius : {0, 1, 2, 3, 4, 7, 25, 150}) {
+        screen_clear(the_screen());
+        circle(cx, cy, radius);
+        const pixel_set whole = set_pixels_around(cx, cy, radius + 1);
+        for (int start = -30; start < 400; start += 23) {
+            for (int end : {start + 1, start + 44, start + 98, start + 181, start + 359, 0, 90}) {
+                if (start % 360 == end % 360) {
+                    continue; // the full turn and the single direction are tested above
+                }
+                screen_clear(the_screen());
+                arc(cx, cy, start, end, radius);
+                pixel_set expected;
+                for (auto [x, y] : whole) {
+                    if (reference_in_range(x - cx, cy - y, start, end)) {
+                        expected.insert({x, y});
+                    }
+                }
+                ASSERT_EQ(set_pixels_around(cx, cy, radius + 1), expected)
+                    << "radius " << radius << ", arc " << start << "->" << end;
+            }
+        }
     }
 }
 

@@ -3,6 +3,9 @@
 #include "platform/core/font_tables.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -14,18 +17,34 @@ std::size_t grid_index(int row, int column) {
     return static_cast<std::size_t>((row - 1) * console_columns + (column - 1));
 }
 
-// Bit 7 of a font row is the leftmost pixel.
+// For each font row byte, 0xFF where its pixel is set; bit 7 is the leftmost pixel.
+using cell_row = std::array<std::uint8_t, cell_width>;
+constexpr std::array<cell_row, 256> set_pixels_of = [] {
+    std::array<cell_row, 256> table{};
+    for (std::size_t bits = 0; bits < table.size(); ++bits) {
+        for (std::size_t x = 0; x < cell_width; ++x) {
+            table[bits][x] = (bits & (0x80u >> x)) != 0 ? 0xFF : 0x00;
+        }
+    }
+    return table;
+}();
+
+// A cell is drawn whole: set pixels in the colour, the others in colour 0.
 void draw_cell(console_cells& cells, screen_buffer& screen, int row, int column, unsigned char byte,
                int colour) {
     const auto& glyph = font_8x16[byte];
     const int left = cell_width * (column - 1);
     const int top = cell_height * (row - 1);
-    for (int y = 0; y < cell_height; ++y) {
-        for (int x = 0; x < cell_width; ++x) {
-            bool set = (glyph[static_cast<std::size_t>(y)] & (0x80u >> x)) != 0;
-            screen_put_pixel(screen, left + x, top + y, set ? colour : 0);
-        }
+    // The colour in every byte: and-ed with a row's set bytes, the row's eight pixels at once.
+    const std::uint64_t colour_bytes = 0x0101010101010101ull * static_cast<unsigned>(colour & 0x0F);
+    std::array<std::uint8_t, cell_width * cell_height> pixels;
+    for (std::size_t y = 0; y < cell_height; ++y) {
+        std::uint64_t set = 0;
+        std::memcpy(&set, set_pixels_of[glyph[y]].data(), cell_width);
+        const std::uint64_t row_pixels = set & colour_bytes;
+        std::memcpy(pixels.data() + y * cell_width, &row_pixels, cell_width);
     }
+    screen_write_rows(screen, top, left, pixels.data(), cell_width, cell_height);
     console_cell& cell = cells.grid[grid_index(row, column)];
     const console_cell shown{byte, static_cast<std::uint8_t>(colour & 0x0F)};
     if (cell.byte != shown.byte || cell.colour != shown.colour) {

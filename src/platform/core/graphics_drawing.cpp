@@ -103,11 +103,38 @@ coord rounded_sqrt(coord value) {
     return value - root * root > root ? root + 1 : root;
 }
 
+// A direction at a whole number of degrees, as a vector of any positive length: the multiples
+// of 45 exactly in integers, the others from their cosine and sine, taken once per arc.
+struct ray {
+    double x = 1;
+    double y = 0;
+    // 180 to 359 degrees; the sides of the +x axis are told apart before any cross product.
+    bool lower_half = false;
+};
+
+ray ray_at(int degrees) {
+    constexpr int exact[8][2] = {{1, 0},  {1, 1},   {0, 1},  {-1, 1},
+                                 {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    ray direction;
+    direction.lower_half = degrees >= 180;
+    if (degrees % 45 == 0) {
+        direction.x = exact[degrees / 45][0];
+        direction.y = exact[degrees / 45][1];
+    } else {
+        const double radians = degrees * std::numbers::pi / 180.0;
+        direction.x = std::cos(radians);
+        direction.y = std::sin(radians);
+    }
+    return direction;
+}
+
 // Which angles of a circle are drawn, in whole degrees normalised to 0..359.
 struct angle_range {
     bool full = true;
     int start = 0;
     int end = 0;
+    ray start_ray;
+    ray end_ray;
 };
 
 int normalised_degrees(int angle) {
@@ -120,35 +147,37 @@ angle_range make_angle_range(int start_angle, int end_angle) {
     range.end = normalised_degrees(end_angle);
     // 0 to 360 (or any whole turn) is the whole circle; 90 to 90 is the one direction.
     range.full = start_angle != end_angle && range.start == range.end;
+    range.start_ray = ray_at(range.start);
+    range.end_ray = ray_at(range.end);
     return range;
 }
 
-// Angle of the offset (dx, dy) with y up, in degrees 0 <= a < 360. The axes and diagonals are
-// exact; no other pixel lies exactly on a whole-degree ray, so floating point decides nothing
-// at a range's end.
-double offset_degrees(coord dx, coord dy) {
-    if (dy == 0) {
-        return dx >= 0 ? 0.0 : 180.0;
+// The angle of the offset (dx, dy), y up, in 0 <= a < 360, against a ray's: -1 before it, 0 on
+// it, +1 after it. Within one half of the turn the cross product decides; no pixel off the axes
+// and diagonals lies exactly on a whole-degree ray, and those are compared in exact integers.
+int compare_to_ray(coord dx, coord dy, const ray& direction) {
+    if (dx == 0 && dy == 0) {
+        dx = 1; // the one pixel of radius 0 lies at angle 0
     }
-    if (dx == 0) {
-        return dy > 0 ? 90.0 : 270.0;
+    const bool lower_half = dy < 0 || (dy == 0 && dx < 0);
+    if (lower_half != direction.lower_half) {
+        return lower_half ? 1 : -1;
     }
-    if (dx == dy || dx == -dy) {
-        return dx > 0 ? (dy > 0 ? 45.0 : 315.0) : (dy > 0 ? 135.0 : 225.0);
-    }
-    double degrees =
-        std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 180.0 / std::numbers::pi;
-    return degrees < 0 ? degrees + 360.0 : degrees;
+    const double cross =
+        static_cast<double>(dx) * direction.y - static_cast<double>(dy) * direction.x;
+    return cross > 0 ? -1 : cross < 0 ? 1 : 0;
 }
 
-bool angle_in_range(const angle_range& range, double degrees) {
+bool angle_in_range(const angle_range& range, coord dx, coord dy) {
     if (range.full) {
         return true;
     }
+    const bool from_start = compare_to_ray(dx, dy, range.start_ray) >= 0;
+    const bool to_end = compare_to_ray(dx, dy, range.end_ray) <= 0;
     if (range.start <= range.end) {
-        return degrees >= range.start && degrees <= range.end;
+        return from_start && to_end;
     }
-    return degrees >= range.start || degrees <= range.end; // through 0
+    return from_start || to_end; // through 0
 }
 
 struct circle_shape {
@@ -161,7 +190,7 @@ struct circle_shape {
 
 // (dx, dy) in screen orientation, y down.
 void plot_circle_pixel(const circle_shape& shape, coord dx, coord dy) {
-    if (angle_in_range(shape.range, offset_degrees(dx, -dy))) {
+    if (angle_in_range(shape.range, dx, -dy)) {
         plot(*shape.screen, shape.centre_x + dx, shape.centre_y + dy, shape.colour);
     }
 }
@@ -214,6 +243,27 @@ void draw_circle_pixels(const graphics_state& state, screen_buffer& screen, int 
     plot_octant_span(shape, radius_squared, a_max, shape.centre_y, screen_height, -1);
 }
 
+// One row of an 8 x 8 character: only its set pixels, bit 7 leftmost, each run of them as one
+// row fill. A cell that lies wholly off the screen costs nothing.
+void draw_set_runs(screen_buffer& screen, int colour, unsigned bits, coord cell_left, coord y) {
+    if (bits == 0 || y < 0 || y >= screen_height || cell_left + 8 <= 0 ||
+        cell_left >= screen_width) {
+        return;
+    }
+    const int left = static_cast<int>(cell_left);
+    for (int column = 0; column < 8;) {
+        if ((bits & (0x80u >> column)) == 0) {
+            ++column;
+            continue;
+        }
+        const int run_start = column;
+        while (column < 8 && (bits & (0x80u >> column)) != 0) {
+            ++column;
+        }
+        screen_fill_row(screen, static_cast<int>(y), left + run_start, left + column - 1, colour);
+    }
+}
+
 } // namespace
 
 void graphics_bar(const graphics_state& state, screen_buffer& screen, int left, int top, int right,
@@ -226,10 +276,12 @@ void graphics_bar(const graphics_state& state, screen_buffer& screen, int left, 
     coord y_first = std::max<coord>(std::min(screen_y(state, top), screen_y(state, bottom)), 0);
     coord y_last =
         std::min<coord>(std::max(screen_y(state, top), screen_y(state, bottom)), screen_height - 1);
+    if (x_first > x_last) {
+        return;
+    }
     for (coord y = y_first; y <= y_last; ++y) {
-        for (coord x = x_first; x <= x_last; ++x) {
-            plot(screen, x, y, colour);
-        }
+        screen_fill_row(screen, static_cast<int>(y), static_cast<int>(x_first),
+                        static_cast<int>(x_last), colour);
     }
 }
 
@@ -295,11 +347,8 @@ void graphics_text(const graphics_state& state, screen_buffer& screen, int x, in
     for (coord cell_left = left; *text != '\0'; ++text, cell_left += cell) {
         const auto& glyph = font_8x8[static_cast<unsigned char>(*text)];
         for (int row = 0; row < cell; ++row) {
-            for (int column = 0; column < cell; ++column) {
-                if (glyph[static_cast<std::size_t>(row)] & (0x80 >> column)) {
-                    plot(screen, cell_left + column, top + row, state.colour);
-                }
-            }
+            draw_set_runs(screen, state.colour, glyph[static_cast<std::size_t>(row)], cell_left,
+                          top + row);
         }
     }
 }

@@ -1,7 +1,8 @@
 // The screen model: 640 x 480 colour indices (0-15) of the standard VGA palette.
 // It is the one source of what the user sees: the window shows it, --screenshot writes it,
 // the console and the graphics operations draw into it. Each run owns one (platform/run_state.h).
-// Every write goes through screen_put_pixel, which drops pixels outside the screen.
+// Every write goes through the writers below, which drop what falls outside the screen and keep
+// the change count.
 #pragma once
 
 #include <array>
@@ -12,12 +13,24 @@ inline constexpr int screen_height = 480;
 
 struct screen_buffer {
     std::array<std::uint8_t, screen_width * screen_height> pixels{};
-    // Bumped on every change, so a display adapter presents only when something changed.
+    // Bumped by every write that changed a pixel, so a display adapter presents only when
+    // something changed.
     std::uint64_t generation = 0;
+    // The generation at which the screen was last known to be all colour 0: while it holds, a
+    // clear has nothing to do and need not look.
+    std::uint64_t blank_generation = 0;
 };
 
 void screen_clear(screen_buffer& screen);
 void screen_put_pixel(screen_buffer& screen, int x, int y, int colour);
+// Row y from x_first to x_last (inclusive, either order) in one colour.
+void screen_fill_row(screen_buffer& screen, int y, int x_first, int x_last, int colour);
+// Row y from x on: `count` pixels of the colours given.
+void screen_write_row(screen_buffer& screen, int y, int x, const std::uint8_t* colours, int count);
+// `rows` rows from row y down, each as screen_write_row of `count` colours, the colours of one
+// row after another: a text cell in one call, counted as one change.
+void screen_write_rows(screen_buffer& screen, int y, int x, const std::uint8_t* colours, int count,
+                       int rows);
 // Colour at (x, y); 0 outside the screen.
 int screen_get_pixel(const screen_buffer& screen, int x, int y);
 
