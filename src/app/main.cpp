@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
         return status_usage_error;
     }
     display_select(options.display);
+    display_select_window_keys(options.window_keys);
     display_set_screenshot(options.screenshot_path);
     return run_calculator();
 }

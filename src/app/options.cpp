@@ -23,13 +23,14 @@ enum option_code : int {
     option_json,
     option_sweep,
     option_plot,
+    option_input,
 };
 
 constexpr const char* short_options = "+hV";
 
 // "+": the scan stops at the first word that is no option, so nothing is ever reordered and
 // the values after --report are never read as options.
-constexpr std::array<option, 11> long_options{{
+constexpr std::array<option, 12> long_options{{
     {"help", no_argument, nullptr, option_help},
     {"version", no_argument, nullptr, option_version},
     {"display", required_argument, nullptr, option_display},
@@ -40,6 +41,7 @@ constexpr std::array<option, 11> long_options{{
     {"json", no_argument, nullptr, option_json},
     {"sweep", optional_argument, nullptr, option_sweep},
     {"plot", required_argument, nullptr, option_plot},
+    {"input", required_argument, nullptr, option_input},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -51,6 +53,7 @@ option_mode mode_of(int code) {
     switch (code) {
     case option_display:
     case option_screenshot:
+    case option_input:
         return option_mode::dialogue;
     case option_series:
     case option_spice:
@@ -193,6 +196,12 @@ std::string apply_option(parse_state& state, int code, std::string_view value, b
                    "' for '--display' (auto, window or text)";
         }
         break;
+    case option_input:
+        if (value != "auto" && value != "window") {
+            return "invalid argument '" + std::string(value) + "' for '--input' (auto or window)";
+        }
+        options.window_keys = value == "window";
+        break;
     case option_screenshot:
         if (value.empty()) {
             return "option '--screenshot' needs a file name";
@@ -260,6 +269,8 @@ command_options finish(parse_state& state, const std::string& extra_operand) {
         options.action = command_action::version;
     } else if (!state.report_values_error.empty()) {
         return usage_error(state.report_values_error);
+    } else if (options.window_keys && options.display == display_kind::text) {
+        return usage_error("option '--input=window' needs a window, not '--display=text'");
     } else if (state.report && state.first_dialogue_option != 0) {
         return usage_error("option '" + long_name_of(state.first_dialogue_option) +
                            "' cannot be used with '--report'");
@@ -313,7 +324,8 @@ std::string usage_error_text(std::string_view error) {
 }
 
 std::string help_text() {
-    return "usage: vellaro [--display=auto|window|text] [--screenshot=FILE.png]\n"
+    return "usage: vellaro [--display=auto|window|text] [--input=auto|window]\n"
+           "               [--screenshot=FILE.png]\n"
            "       vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR]\n"
            "                      [--sweep[=F1:F2[:N]]] [--json]\n"
            "       vellaro --help | --version\n"
@@ -327,6 +339,9 @@ std::string help_text() {
            "  --display=auto      a window when one can be opened, else the terminal (default)\n"
            "  --display=window    a window; ends with status 255 when none can be opened\n"
            "  --display=text      no window: the dialogue on the terminal or standard output\n"
+           "  --input=auto        the values typed into the window when standard input is a\n"
+           "                      terminal, else read from standard input (default)\n"
+           "  --input=window      always typed into the window, as when started from a menu\n"
            "  --screenshot=FILE.png\n"
            "                      at the end of the run write the 640 x 480 screen as a PNG\n"
            "  --report F R1 R2 Q  no dialogue: print each network's values and the check of\n"

@@ -16,6 +16,7 @@ enum class command_action { run, report, help, report_help, version, usage_error
 struct command_options {
     command_action action = command_action::run;
     display_kind display = display_kind::automatic;
+    bool window_keys = false;    // --input=window
     std::string screenshot_path; // empty: no screenshot
     report_request report;       // for action report
     // For usage_error: what was wrong, one line without newline; empty when getopt_long has

@@ -25,9 +25,10 @@ std::string_view environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
-display_facts facts_of_this_run(display_kind asked) {
+display_facts facts_of_this_run(const display_state& display) {
     display_facts facts;
-    facts.asked = asked;
+    facts.asked = display.asked;
+    facts.window_keys_asked = display.window_keys_asked;
     facts.window_built = window_built();
     facts.video_driver_asked = environment("SDL_VIDEODRIVER");
     facts.x_display = environment("DISPLAY");
@@ -146,6 +147,9 @@ void open_terminal(display_state& display) {
 void display_select(display_kind kind) {
     current_run().display.asked = kind;
 }
+void display_select_window_keys(bool always) {
+    current_run().display.window_keys_asked = always;
+}
 void display_set_screenshot(const std::string& png_path) {
     current_run().display.screenshot_path = png_path;
 }
@@ -162,7 +166,7 @@ bool display_open() {
         display.choice.place = display_place::text_stream;
         return true;
     }
-    display_facts facts = facts_of_this_run(display.asked);
+    display_facts facts = facts_of_this_run(display);
     window_attempt attempt;
     if (window_worth_trying(facts)) {
         attempt = window_open();

@@ -1,6 +1,6 @@
 // The display of a run: where the screen is shown and where keys come from.
 //   window: a window showing the screen (platform/display/window_adapter.h), keys typed into it
-//           when standard input is a terminal;
+//           when standard input is a terminal or --input=window asks for it;
 //   text:   no pixels shown; a terminal on standard output is the console itself (its alternate
 //           screen), else the console's bytes go to standard output as they are;
 //   automatic: the window when one opens and shows something, else text.
@@ -14,6 +14,8 @@
 
 // Chosen before initgraph (from the command line), for the current run.
 void display_select(display_kind kind);
+// Keys from the window whatever standard input is (a launch from a desktop menu).
+void display_select_window_keys(bool always);
 // Where --screenshot writes at the end of the run; empty: no screenshot.
 void display_set_screenshot(const std::string& png_path);
 // True once the requested screenshot could not be written (the run must not look successful).

@@ -32,7 +32,8 @@ enum class active_display { closed, window, terminal, text_stream };
 
 struct display_state {
     display_kind asked = display_kind::automatic;
-    std::string screenshot_path; // empty: no screenshot
+    bool window_keys_asked = false; // --input=window
+    std::string screenshot_path;    // empty: no screenshot
     bool screenshot_failed = false;
     active_display active = active_display::closed;
     display_choice choice;

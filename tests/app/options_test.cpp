@@ -86,6 +86,11 @@ TEST(CommandLine, UsageErrorsSayWhatWasWrong) {
         {{"--ser=E12", "--display=text"}, "option '--series' needs '--report'"},
         {{"--display=text", "--report", "14", "50", "200", "5"},
          "option '--display' cannot be used with '--report'"},
+        {{"--input=keyboard"}, "invalid argument 'keyboard' for '--input' (auto or window)"},
+        {{"--input=window", "--display=text"},
+         "option '--input=window' needs a window, not '--display=text'"},
+        {{"--input=window", "--report", "14", "50", "200", "5"},
+         "option '--input' cannot be used with '--report'"},
     };
     for (const refused& c : cases) {
         command_options options = parse(c.arguments);
@@ -93,6 +98,16 @@ TEST(CommandLine, UsageErrorsSayWhatWasWrong) {
         EXPECT_EQ(options.action, command_action::usage_error);
         EXPECT_EQ(options.error, c.error);
     }
+}
+
+// The menu's launch: no terminal on standard input, the window is the keyboard all the same.
+TEST(CommandLine, InputFromTheWindowWhateverStandardInputIs) {
+    EXPECT_FALSE(parse({}).window_keys);
+    const command_options menu = parse({"--display=window", "--input=window"});
+    EXPECT_EQ(menu.action, command_action::run) << menu.error;
+    EXPECT_TRUE(menu.window_keys);
+    EXPECT_TRUE(parse({"--in", "window"}).window_keys);
+    EXPECT_FALSE(parse({"--input=window", "--input=auto"}).window_keys);
 }
 
 TEST(CommandLine, ReportValuesAndOptions) {

@@ -18,7 +18,7 @@ struct choice_case {
 };
 
 display_facts facts(display_kind asked, bool opened, const char* driver, const char* asked_driver,
-                    const char* x, bool stdin_tty, bool stdout_tty) {
+                    const char* x, bool stdin_tty, bool stdout_tty, bool window_keys = false) {
     display_facts f;
     f.asked = asked;
     f.window_opened = opened;
@@ -27,6 +27,7 @@ display_facts facts(display_kind asked, bool opened, const char* driver, const c
     f.x_display = x;
     f.stdin_terminal = stdin_tty;
     f.stdout_terminal = stdout_tty;
+    f.window_keys_asked = window_keys;
     return f;
 }
 
@@ -63,6 +64,11 @@ TEST(DisplayChoice, EveryCaseOfAskedOpenedAndTerminals) {
          true, false, ""},
         {"text, output to a pipe", facts(text, false, "", "", "", true, false), p::text_stream,
          false, true, false, ""},
+        // A desktop menu's launch: standard input and output on /dev/null, --input=window.
+        {"menu launch, window keys asked", facts(window, true, "x11", "", ":0", false, false, true),
+         p::window, true, true, false, ""},
+        {"window keys asked, no desktop: the terminal",
+         facts(automatic, false, "", "", "", true, true, true), p::terminal, false, true, true, ""},
     };
     for (const choice_case& c : cases) {
         SCOPED_TRACE(c.name);

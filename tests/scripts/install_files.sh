@@ -51,7 +51,8 @@ done
 # The desktop entry: valid, starts the window, names the icon that is installed.
 desktop=$root/share/applications/vellaro.desktop
 desktop-file-validate "$desktop" >"$work/desktop" 2>&1 || fail "desktop entry: $(cat "$work/desktop")"
-grep -q '^Exec=vellaro --display=window' "$desktop" || fail "desktop entry: Exec is not the window"
+grep -qx 'Exec=vellaro --display=window --input=window' "$desktop" ||
+    fail "desktop entry: Exec is not the window as display and keyboard"
 grep -qx 'Icon=vellaro' "$desktop" || fail "desktop entry: Icon"
 grep -qx 'Terminal=false' "$desktop" || fail "desktop entry: Terminal"
 
@@ -82,10 +83,11 @@ while IFS='|' read -r typed expected; do
 done <<'CASES'
 --disp|--display= 
 --display=w|window 
+--input=|auto window 
 --display |auto text window 
 --series=E|E12 E24 E6 
 --report 14 50 200 5 --j|--json 
--|--display= --help --json --plot= --report --screenshot= --series= --spice= --sweep --sweep= --version -V -h 
+-|--display= --help --input= --json --plot= --report --screenshot= --series= --spice= --sweep --sweep= --version -V -h 
 CASES
 
 finish install_files

@@ -50,7 +50,7 @@ display_choice choose_display(const display_facts& facts) {
     display_choice choice;
     if (facts.asked != display_kind::text && window_is_visible(facts)) {
         choice.place = display_place::window;
-        choice.keys_from_window = facts.stdin_terminal;
+        choice.keys_from_window = facts.stdin_terminal || facts.window_keys_asked;
         // The window is then the console; the terminal it was started from stays clean.
         choice.console_to_stdout = !facts.stdout_terminal;
         return choice;

@@ -22,6 +22,9 @@ struct display_facts {
     std::string_view wayland_display;    // WAYLAND_DISPLAY, empty when unset
     bool stdin_terminal = false;
     bool stdout_terminal = false;
+    // --input=window: the window is the keyboard even when standard input is no terminal, as
+    // when a desktop menu starts the program with standard input on /dev/null.
+    bool window_keys_asked = false;
 };
 
 enum class display_place {
