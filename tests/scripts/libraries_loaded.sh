@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The libraries a run loads, as the dynamic loader reports them (LD_DEBUG=files), not as ldd
-# guesses: a piped dialogue, --report, --help and --version load SDL2 neither at start nor later,
-# and open nothing with dlopen at all; a window run (under a private Xvfb) opens SDL2 then.
+# guesses: a piped dialogue, --report, --help and --version load neither SDL2 nor libpng, at
+# start or later, and open nothing with dlopen at all; a run with --screenshot opens libpng, a
+# window run (under a private Xvfb) opens SDL2.
 source "$(dirname "$0")/check_support.bash"
 vellaro=$(realpath "$1")
 answers='14\n50\n200\n5\n\n'
@@ -30,12 +31,23 @@ for run in "text --display=text" "report --report 14 50 200 5" "help --help" "ve
     if grep -qi 'sdl' "$work/$name.files"; then
         fail "$name: SDL2 was loaded: $(grep -i sdl "$work/$name.files" | tr '\n' ' ')"
     fi
+    if grep -q '^libpng' "$work/$name.files"; then
+        fail "$name: libpng was loaded"
+    fi
     if grep -q ' opened$' "$work/$name.files"; then
         fail "$name: a library was opened at run time: $(grep ' opened$' "$work/$name.files")"
     fi
 done
 
-# The other side: the window does open SDL2, so the checks above can tell.
+# The other side: what needs a library does open it, so the checks above can tell.
+loaded screenshot --display=text --screenshot="$work/screen.png"
+[ "$(cat "$work/screenshot.status")" = 0 ] ||
+    fail "screenshot: status $(cat "$work/screenshot.status"): $(cat "$work/screenshot.err")"
+grep -q '^libpng16.* opened$' "$work/screenshot.files" || fail "screenshot: libpng was not opened"
+if grep -qi 'sdl' "$work/screenshot.files"; then
+    fail "screenshot: SDL2 was loaded"
+fi
+
 if command -v Xvfb >/dev/null; then
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display_number" \
         >"$work/xvfb.log" 2>&1 &
