@@ -24,13 +24,15 @@ enum option_code : int {
     option_sweep,
     option_plot,
     option_input,
+    option_qu,
+    option_power,
 };
 
 constexpr const char* short_options = "+hV";
 
 // "+": the scan stops at the first word that is no option, so nothing is ever reordered and
 // the values after --report are never read as options.
-constexpr std::array<option, 12> long_options{{
+constexpr std::array<option, 14> long_options{{
     {"help", no_argument, nullptr, option_help},
     {"version", no_argument, nullptr, option_version},
     {"display", required_argument, nullptr, option_display},
@@ -42,6 +44,8 @@ constexpr std::array<option, 12> long_options{{
     {"sweep", optional_argument, nullptr, option_sweep},
     {"plot", required_argument, nullptr, option_plot},
     {"input", required_argument, nullptr, option_input},
+    {"qu", required_argument, nullptr, option_qu},
+    {"power", required_argument, nullptr, option_power},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -60,6 +64,8 @@ option_mode mode_of(int code) {
     case option_json:
     case option_sweep:
     case option_plot:
+    case option_qu:
+    case option_power:
         return option_mode::report;
     default:
         return option_mode::any;
@@ -178,6 +184,29 @@ std::string read_sweep(std::string_view value, sweep_request& sweep) {
     return {};
 }
 
+// A positive finite number, the whole word.
+bool read_positive(std::string_view text, double& value) {
+    float read = 0.0f;
+    if (!read_whole_number(text, read) || !std::isfinite(read) || !(read > 0.0f)) {
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+// "QL" or "QL,QC": the unloaded Q of the inductors, and of the capacitors (ideal when not given).
+std::string read_unloaded_q(std::string_view value, unloaded_q& losses) {
+    const std::size_t comma = value.find(',');
+    losses = unloaded_q{};
+    if (!read_positive(value.substr(0, comma), losses.inductor) ||
+        (comma != std::string_view::npos &&
+         !read_positive(value.substr(comma + 1), losses.capacitor))) {
+        return "invalid argument '" + std::string(value) +
+               "' for '--qu' (QL or QL,QC: unloaded Q of the inductors and capacitors, positive)";
+    }
+    return {};
+}
+
 // Stores one option's value; the reason when the value is refused, else empty. has_value tells
 // a bare --sweep from --sweep= (the only option whose value is optional).
 std::string apply_option(parse_state& state, int code, std::string_view value, bool has_value,
@@ -233,6 +262,18 @@ std::string apply_option(parse_state& state, int code, std::string_view value, b
             return read_sweep(value, *options.report.sweep);
         }
         break;
+    case option_qu:
+        options.report.losses = unloaded_q{};
+        return read_unloaded_q(value, *options.report.losses);
+    case option_power: {
+        double watts = 0.0;
+        if (!read_positive(value, watts)) {
+            return "invalid argument '" + std::string(value) +
+                   "' for '--power' (watts into the network, positive)";
+        }
+        options.report.power_watts = watts;
+        break;
+    }
     case option_plot:
         if (value.empty()) {
             return "option '--plot' needs a file name";
@@ -327,7 +368,8 @@ std::string help_text() {
     return "usage: vellaro [--display=auto|window|text] [--input=auto|window]\n"
            "               [--screenshot=FILE.png]\n"
            "       vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR]\n"
-           "                      [--sweep[=F1:F2[:N]]] [--json]\n"
+           "                      [--sweep[=F1:F2[:N]]] [--plot=FILE.png] [--qu=QL[,QC]]\n"
+           "                      [--power=W] [--json]\n"
            "       vellaro --help | --version\n"
            "\n"
            "Designs four lossless networks that match R1 to R2 (R1 < R2) at F MHz with the\n"
@@ -354,6 +396,9 @@ std::string help_text() {
            "                      each network over F1 to F2 MHz in N points (bare: 0.5 F to\n"
            "                      1.5 F, 201 points): match, gain, band edges, harmonics\n"
            "    --plot=FILE.png   a picture of return loss and gain over that band\n"
+           "    --qu=QL[,QC]      coils (and capacitors) of that unloaded Q: insertion loss,\n"
+           "                      efficiency\n"
+           "    --power=W         RMS voltage and current of every part with W going in\n"
            "    --json            the report as JSON\n"
            "  -h, --help          this text\n"
            "  -V, --version       the program's version\n"

@@ -19,18 +19,30 @@ constexpr int status_write_failed = 1;
 constexpr int status_usage_error = 2;
 constexpr int status_arithmetic_fault = 3;
 
-netlist_circuit circuit_of(const network_report& network, const report_inputs& inputs,
-                           std::vector<netlist_part>& parts) {
-    for (const printed_part& part : network.parts) {
-        parts.push_back(
-            {part.label, part.present ? part.kind : part_kind::wire, part.placement, part.text});
+// Loss resistances as the shortest text of their single-precision value.
+std::string ohms_text(double ohms) {
+    return float_text(static_cast<float>(ohms));
+}
+
+std::string netlist_of(const part_choice& choice, const report_inputs& inputs,
+                       const std::string& title) {
+    std::vector<std::string> losses;
+    for (const printed_part& part : choice.parts) {
+        losses.push_back(part.loss_ohms > 0.0 ? ohms_text(part.loss_ohms) : std::string());
+    }
+    std::vector<netlist_part> parts;
+    for (std::size_t i = 0; i < choice.parts.size(); ++i) {
+        const printed_part& part = choice.parts[i];
+        parts.push_back({part.label, part.present ? part.kind : part_kind::wire, part.placement,
+                         part.text, losses[i]});
     }
     netlist_circuit circuit;
+    circuit.title = title;
     circuit.parts = parts;
     circuit.source_ohms = inputs.r1;
     circuit.load_ohms = inputs.r2;
     circuit.f_mhz = inputs.f_mhz;
-    return circuit;
+    return spice_netlist(circuit);
 }
 
 // Writes the netlists; the paths written, or an error line for standard error.
@@ -90,12 +102,18 @@ std::vector<netlist_file> report_netlists(const design_report& report) {
         if (!network.complete) {
             continue;
         }
-        std::vector<netlist_part> parts;
-        netlist_circuit circuit = circuit_of(network, report.inputs, parts);
-        const std::string title = "vellaro network " + std::to_string(network.network->number) +
-                                  ", " + std::string(network.network->name) + ": " + network.line;
-        circuit.title = title;
-        files.push_back({network.network->netlist_name, spice_netlist(circuit)});
+        const std::string heading = "vellaro network " + std::to_string(network.network->number) +
+                                    ", " + std::string(network.network->name) + ": ";
+        const std::string name(network.network->netlist_name);
+        files.push_back({name, netlist_of(network.printed, report.inputs, heading + network.line)});
+        const std::optional<standard_parts>& standard = network.standard;
+        if (standard && standard->missing_label.empty()) {
+            // Beside the printed network's: network1_pi_E12_best.cir.
+            const std::string series(e_series_name(*report.settings.series));
+            files.push_back({name.substr(0, name.size() - 4) + "_" + series + "_best.cir",
+                             netlist_of(standard->best, report.inputs,
+                                        heading + series + " best: " + standard->best.line)});
+        }
     }
     return files;
 }
@@ -107,11 +125,14 @@ int run_report(const report_request& request) {
         return status_usage_error;
     }
 
-    std::optional<sweep_band> band;
+    report_settings settings;
+    settings.series = request.series;
     if (request.sweep || !request.plot_path.empty()) {
-        band = band_of(request.sweep.value_or(sweep_request{}), in.f_mhz);
+        settings.sweep = band_of(request.sweep.value_or(sweep_request{}), in.f_mhz);
     }
-    const design_report report = make_design_report(in, request.series, band);
+    settings.losses = request.losses;
+    settings.power_watts = request.power_watts;
+    const design_report report = make_design_report(in, settings);
     std::vector<std::string> paths;
     std::string write_error;
     // A faulted run writes no netlists: a failed command leaves no half set of files behind.
@@ -145,7 +166,8 @@ int run_report(const report_request& request) {
 
 std::string report_help_text() {
     return "usage: vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR]\n"
-           "                      [--sweep[=F1:F2[:N]]] [--plot=FILE.png] [--json]\n"
+           "                      [--sweep[=F1:F2[:N]]] [--plot=FILE.png] [--qu=QL[,QC]]\n"
+           "                      [--power=W] [--json]\n"
            "\n"
            "Designs the four networks that match R1 to R2 ohms (R1 < R2) at F MHz for the\n"
            "loaded Q asked for, without the dialogue, and prints one block per network:\n"
@@ -157,7 +179,9 @@ std::string report_help_text() {
            "-20 log10 |Gamma| in dB and the VSWR (1 + |Gamma|) / (1 - |Gamma|). A network\n"
            "with a negative part cannot be built and gets no match figures; with F not\n"
            "positive there is no check. A Q below the smallest the ratio allows,\n"
-           "sqrt(R2 / R1 - 1), is raised to it, and the report says so.\n"
+           "sqrt(R2 / R1 - 1), is raised to it, and the report says so. Beside each line,\n"
+           "'exact:' gives the same parts in full single precision as the search left them,\n"
+           "with their own check: how much of a mismatch is the screen's rounding.\n"
            "Numbers are written as at the prompts: 14, 3.5, 1e-3, -3; they must be finite.\n"
            "\n"
            "  --series=E6|E12|E24  also round every part to the nearest value of that\n"
@@ -165,12 +189,17 @@ std::string report_help_text() {
            "                       works as well as E12) and check the network of rounded\n"
            "                       parts; a negative part has no standard value, a part\n"
            "                       printed as zero that is no part at all (series L, shunt\n"
-           "                       C) stays out\n"
+           "                       C) stays out; then the best of all combinations of\n"
+           "                       each part's two standard neighbours (below and above),\n"
+           "                       by the return loss at F, or with --sweep by the worst\n"
+           "                       return loss over the band\n"
            "  --spice=DIR          write one SPICE netlist per network into DIR (made when\n"
            "                       missing): network1_pi.cir, network2_tee.cir,\n"
            "                       network3_series_l.cir, network4_series_c.cir; a source of\n"
            "                       R1 ohms, the network, a load of R2 ohms, an AC analysis\n"
-           "                       around F; 'ngspice -b FILE' prints Zin and |Gamma|\n"
+           "                       around F; 'ngspice -b FILE' prints Zin and |Gamma|;\n"
+           "                       with --series also network1_pi_E12_best.cir ... of the\n"
+           "                       best standard choice; with --qu the loss resistances\n"
            "  --sweep[=F1:F2[:N]]  each network of printed parts over the band F1 to F2 MHz\n"
            "                       in N points (default 201; a bare --sweep is 0.5 F to\n"
            "                       1.5 F): return loss, |Gamma|, VSWR and transducer gain\n"
@@ -185,6 +214,17 @@ std::string report_help_text() {
            "                       frequency for the four networks over the sweep band\n"
            "                       (the default band without --sweep), F and the VSWR 2\n"
            "                       line marked, in the program's 16 colours\n"
+           "  --qu=QL[,QC]         inductors of unloaded Q QL (and capacitors of QC; without\n"
+           "                       it ideal), each modelled as a resistance X / Qu in\n"
+           "                       series with the part, X its reactance at F (the\n"
+           "                       resistance stays as at F over a sweep); every check\n"
+           "                       then gives the insertion loss (transducer gain at F)\n"
+           "                       and the efficiency (power reaching R2 over the power\n"
+           "                       going in), the sweep's gain includes the losses\n"
+           "  --power=W            W watts going into the network at the R1 terminal: the\n"
+           "                       RMS voltage across each capacitor (its reactance) and\n"
+           "                       the RMS current through each inductor at F, and with\n"
+           "                       --qu each part's dissipation\n"
            "  --json               the same report as JSON (docs/report-json.md)\n"
            "\n"
            "Exit status: 0 done; 1 a netlist or the plot could not be written; 2 usage\n"

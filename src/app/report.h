@@ -27,7 +27,9 @@ struct report_request {
     std::string spice_directory; // empty: no netlists
     bool json = false;
     std::optional<sweep_request> sweep;
-    std::string plot_path; // empty: no plot
+    std::string plot_path;             // empty: no plot
+    std::optional<unloaded_q> losses;  // --qu
+    std::optional<double> power_watts; // --power
 };
 
 // The band of a sweep request for the working frequency.
@@ -38,10 +40,11 @@ sweep_band band_of(const sweep_request& sweep, float f_mhz);
 std::string report_request_error(const report_request& request);
 
 struct netlist_file {
-    std::string_view file_name; // fixed names, network1_pi.cir ...
+    std::string file_name; // fixed names: network1_pi.cir ..., network1_pi_E12_best.cir ...
     std::string text;
 };
-// One netlist per network of a complete report.
+// One netlist per network of a complete report, of its printed parts; with a series also one
+// of the best standard choice.
 std::vector<netlist_file> report_netlists(const design_report& report);
 
 // The whole mode, for a request read from the command line: writes the report, the netlists and any

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -12,9 +13,7 @@ std::string two_figure_text(double value, part_kind kind) {
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                       std::chars_format::scientific, 1);
-    // "8.2e-07"
-    const std::string_view scientific(buffer.data(),
-                                      static_cast<std::size_t>(result.ptr - buffer.data()));
+    const std::string_view scientific(buffer.data(), result.ptr); // "8.2e-07"
     const std::string digits{scientific[0], scientific[2]};
     int exponent = 0;
     const std::string_view exponent_text = scientific.substr(4);
@@ -31,6 +30,13 @@ std::string two_figure_text(double value, part_kind kind) {
         text = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
     }
     return text + unit;
+}
+
+// The shortest text that reads back as the same single: the search's value in full.
+std::string shortest_text(float value) {
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
 }
 
 // A result line of other parts in the same places: the design's order and spacing, without Q.
@@ -59,71 +65,21 @@ bool vanishes_at_zero(const printed_part& part) {
     return part.value == 0.0 && (series_inductor || shunt_capacitor);
 }
 
-standard_parts round_to_series(const network_report& network,
-                               const std::array<std::size_t, 3>& line_order, e_series series,
-                               const report_inputs& inputs) {
-    standard_parts standard;
-    for (const printed_part& part : network.parts) {
-        printed_part rounded = part;
-        if (part.present && !vanishes_at_zero(part)) {
-            const std::optional<double> value = nearest_standard_value(part.value, series);
-            if (!value) {
-                standard.missing_label = part.label;
-                standard.parts.clear();
-                return standard;
-            }
-            rounded.value = *value;
-            rounded.text = two_figure_text(*value, part.kind);
+// X / Qu at F for every real part: the series-resistance model of --qu.
+void apply_losses(std::vector<printed_part>& parts, const std::optional<unloaded_q>& losses,
+                  double f_hz) {
+    const double omega = 2.0 * std::numbers::pi * f_hz;
+    for (printed_part& part : parts) {
+        part.loss_ohms = 0.0;
+        if (!losses || !part.present || !(part.value > 0.0) || !(omega > 0.0)) {
+            continue;
         }
-        standard.parts.push_back(rounded);
-    }
-    standard.line = line_of(standard.parts, line_order);
-    standard.check = check_parts(standard.parts, inputs);
-    return standard;
-}
-
-std::vector<printed_part> printed_parts(const network_design& design) {
-    const network_description& network = network_of(design.number);
-    std::vector<printed_part> parts;
-    for (std::size_t place = 0; place < network.parts.size(); ++place) {
-        const part_description& described = network.parts[place];
-        const designed_part& made = design.parts[place];
-        printed_part part;
-        part.label = described.label;
-        part.kind = described.kind;
-        part.placement = described.placement;
-        part.present = made.present;
-        if (made.present) {
-            part.text = made.text + (described.kind == part_kind::inductor ? "u" : "p");
-            part.value = made.printed_si;
+        if (part.kind == part_kind::inductor) {
+            part.loss_ohms = omega * part.value / losses->inductor;
+        } else {
+            part.loss_ohms = 1.0 / (omega * part.value) / losses->capacitor;
         }
-        parts.push_back(part);
     }
-    return parts;
-}
-
-network_report network_report_of(const network_design& design, const report_inputs& inputs,
-                                 std::optional<e_series> series,
-                                 const std::optional<sweep_band>& sweep) {
-    network_report network;
-    network.network = &network_of(design.number);
-    network.line = design_text(design);
-    network.complete = design.complete;
-    if (!design.complete) {
-        return network;
-    }
-    network.parts = printed_parts(design);
-    network.q_text = design.q_text;
-    network.q_reached = design.q_reached;
-    network.check = check_parts(network.parts, inputs);
-    if (series) {
-        network.standard = round_to_series(network, design.line_order, *series, inputs);
-    }
-    if (sweep && network.check.state == check_state::checked) {
-        network.band = analyse_band(ladder_of(network.parts), inputs.r1, inputs.r2,
-                                    frequency_hz(inputs), *sweep);
-    }
-    return network;
 }
 
 std::string negative_parts_reason(const std::vector<printed_part>& parts) {
@@ -140,22 +96,8 @@ std::string negative_parts_reason(const std::vector<printed_part>& parts) {
     return labels + (count == 1 ? " is negative" : " are negative");
 }
 
-} // namespace
-
-double frequency_hz(const report_inputs& inputs) {
-    return double(inputs.f_mhz) * 1e6;
-}
-
-std::vector<ladder_part> ladder_of(const std::vector<printed_part>& parts) {
-    std::vector<ladder_part> ladder;
-    for (const printed_part& part : parts) {
-        ladder.push_back(part.present
-                             ? ladder_part{part.kind, part.placement, part.value, 0.0}
-                             : ladder_part{part_kind::wire, part_placement::series, 0.0, 0.0});
-    }
-    return ladder;
-}
-
+// The check of a set of parts at F between R1 and R2: not checked when F, R1 or R2 is not
+// positive; cannot be built when a part is negative.
 network_match check_parts(const std::vector<printed_part>& parts, const report_inputs& inputs) {
     network_match match;
     if (!(inputs.r1 > 0.0f && inputs.r2 > 0.0f)) {
@@ -171,20 +113,195 @@ network_match check_parts(const std::vector<printed_part>& parts, const report_i
         match.reason = negative;
         return match;
     }
+    const std::vector<ladder_part> ladder = ladder_of(parts);
+    const double f_hz = frequency_hz(inputs);
     match.state = check_state::checked;
-    match.figures = check_match(ladder_of(parts), inputs.r1, inputs.r2, frequency_hz(inputs));
+    match.figures = check_match(ladder, inputs.r1, inputs.r2, f_hz);
+    match.gain = transducer_gain(ladder, inputs.r1, inputs.r2, f_hz);
+    const double accepted =
+        1.0 - match.figures.reflection_magnitude * match.figures.reflection_magnitude;
+    match.efficiency = accepted > 0.0 ? match.gain / accepted : 0.0;
     return match;
 }
 
-design_report make_design_report(const report_inputs& inputs, std::optional<e_series> series,
-                                 std::optional<sweep_band> sweep) {
+part_choice choice_of(std::vector<printed_part> parts, const std::array<std::size_t, 3>& line_order,
+                      const report_inputs& inputs, const report_settings& settings) {
+    part_choice choice;
+    apply_losses(parts, settings.losses, frequency_hz(inputs));
+    choice.parts = std::move(parts);
+    choice.line = line_of(choice.parts, line_order);
+    choice.check = check_parts(choice.parts, inputs);
+    if (settings.power_watts && choice.check.state == check_state::checked) {
+        choice.stress = ladder_stress(ladder_of(choice.parts), inputs.r2, frequency_hz(inputs),
+                                      *settings.power_watts);
+    }
+    return choice;
+}
+
+std::vector<printed_part> described_parts(const network_design& design) {
+    const network_description& network = network_of(design.number);
+    std::vector<printed_part> parts;
+    for (std::size_t place = 0; place < network.parts.size(); ++place) {
+        printed_part part;
+        part.label = network.parts[place].label;
+        part.kind = network.parts[place].kind;
+        part.placement = network.parts[place].placement;
+        part.present = design.parts[place].present;
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+const char* unit_letter(part_kind kind) {
+    return kind == part_kind::inductor ? "u" : "p";
+}
+
+std::vector<printed_part> printed_parts(const network_design& design) {
+    std::vector<printed_part> parts = described_parts(design);
+    for (std::size_t place = 0; place < parts.size(); ++place) {
+        if (parts[place].present) {
+            parts[place].text = design.parts[place].text + unit_letter(parts[place].kind);
+            parts[place].value = design.parts[place].printed_si;
+        }
+    }
+    return parts;
+}
+
+std::vector<printed_part> exact_parts(const network_design& design) {
+    std::vector<printed_part> parts = described_parts(design);
+    for (std::size_t place = 0; place < parts.size(); ++place) {
+        if (parts[place].present) {
+            const float value = design.parts[place].value; // in uH or pF
+            parts[place].text = shortest_text(value) + unit_letter(parts[place].kind);
+            parts[place].value =
+                double(value) * (parts[place].kind == part_kind::inductor ? 1e-6 : 1e-12);
+        }
+    }
+    return parts;
+}
+
+// What decides between standard choices: the return loss at F, or the worst over the sweep.
+double judged_return_loss(const part_choice& choice, const report_inputs& inputs,
+                          const report_settings& settings) {
+    if (choice.check.state != check_state::checked) {
+        return -std::numeric_limits<double>::infinity();
+    }
+    if (!settings.sweep) {
+        return choice.check.figures.return_loss_db;
+    }
+    const std::vector<ladder_part> ladder = ladder_of(choice.parts);
+    const sweep_band& band = *settings.sweep;
+    double worst = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < band.points; ++i) {
+        const double f = band.start_hz + (band.stop_hz - band.start_hz) * i / (band.points - 1);
+        worst = std::min(worst, check_match(ladder, inputs.r1, inputs.r2, f).return_loss_db);
+    }
+    return worst;
+}
+
+standard_parts standard_choices(const part_choice& printed,
+                                const std::array<std::size_t, 3>& line_order, e_series series,
+                                const report_inputs& inputs, const report_settings& settings) {
+    standard_parts standard;
+    std::vector<printed_part> nearest = printed.parts;
+    // Per place the candidates: the two neighbours, or the part as it is.
+    std::array<std::vector<double>, 3> candidates;
+    for (std::size_t place = 0; place < nearest.size(); ++place) {
+        const printed_part& part = printed.parts[place];
+        if (!part.present || vanishes_at_zero(part)) {
+            candidates[place] = {part.value};
+            continue;
+        }
+        const std::optional<double> value = nearest_standard_value(part.value, series);
+        const std::optional<standard_neighbours> neighbours =
+            standard_neighbours_of(part.value, series);
+        if (!value || !neighbours) {
+            standard.missing_label = part.label;
+            return standard;
+        }
+        nearest[place].value = *value;
+        nearest[place].text = two_figure_text(*value, part.kind);
+        candidates[place] = {neighbours->below};
+        if (neighbours->above != neighbours->below) {
+            candidates[place].push_back(neighbours->above);
+        }
+    }
+    standard.nearest = choice_of(nearest, line_order, inputs, settings);
+
+    bool first = true;
+    for (double a : candidates[0]) {
+        for (double b : candidates[1]) {
+            for (double c : candidates[2]) {
+                std::vector<printed_part> parts = printed.parts;
+                const std::array<double, 3> values{a, b, c};
+                for (std::size_t place = 0; place < parts.size(); ++place) {
+                    if (parts[place].present && !vanishes_at_zero(parts[place])) {
+                        parts[place].value = values[place];
+                        parts[place].text = two_figure_text(values[place], parts[place].kind);
+                    }
+                }
+                part_choice choice = choice_of(parts, line_order, inputs, settings);
+                const double judged = judged_return_loss(choice, inputs, settings);
+                ++standard.combinations_tried;
+                // Strictly better: of equals the first found stays, in a fixed order.
+                if (first || judged > standard.best_return_loss_db) {
+                    standard.best = std::move(choice);
+                    standard.best_return_loss_db = judged;
+                    first = false;
+                }
+            }
+        }
+    }
+    return standard;
+}
+
+network_report network_report_of(const network_design& design, const report_inputs& inputs,
+                                 const report_settings& settings) {
+    network_report network;
+    network.network = &network_of(design.number);
+    network.line = design_text(design);
+    network.complete = design.complete;
+    if (!design.complete) {
+        return network;
+    }
+    network.q_text = design.q_text;
+    network.q_reached = design.q_reached;
+    network.printed = choice_of(printed_parts(design), design.line_order, inputs, settings);
+    network.exact = choice_of(exact_parts(design), design.line_order, inputs, settings);
+    if (settings.series) {
+        network.standard = standard_choices(network.printed, design.line_order, *settings.series,
+                                            inputs, settings);
+    }
+    if (settings.sweep && network.printed.check.state == check_state::checked) {
+        network.band = analyse_band(ladder_of(network.printed.parts), inputs.r1, inputs.r2,
+                                    frequency_hz(inputs), *settings.sweep);
+    }
+    return network;
+}
+
+} // namespace
+
+double frequency_hz(const report_inputs& inputs) {
+    return double(inputs.f_mhz) * 1e6;
+}
+
+std::vector<ladder_part> ladder_of(const std::vector<printed_part>& parts) {
+    std::vector<ladder_part> ladder;
+    for (const printed_part& part : parts) {
+        ladder.push_back(part.present
+                             ? ladder_part{part.kind, part.placement, part.value, part.loss_ohms}
+                             : ladder_part{part_kind::wire, part_placement::series, 0.0, 0.0});
+    }
+    return ladder;
+}
+
+design_report make_design_report(const report_inputs& inputs, const report_settings& settings) {
     design_report report;
     report.inputs = inputs;
-    report.series = series;
-    report.sweep = sweep;
+    report.settings = settings;
     const design_run run = run_four_designs(inputs.f_mhz, inputs.r1, inputs.r2, inputs.q_target);
     for (const network_design& design : run.designs) {
-        report.networks.push_back(network_report_of(design, inputs, series, sweep));
+        report.networks.push_back(network_report_of(design, inputs, settings));
     }
     report.fault = run.fault;
     if (run.designs.size() >= 3 && run.designs[2].complete) {
@@ -192,4 +309,12 @@ design_report make_design_report(const report_inputs& inputs, std::optional<e_se
         report.q_raised = inputs.q_target < run.q_min;
     }
     return report;
+}
+
+design_report make_design_report(const report_inputs& inputs, std::optional<e_series> series,
+                                 std::optional<sweep_band> sweep) {
+    report_settings settings;
+    settings.series = series;
+    settings.sweep = sweep;
+    return make_design_report(inputs, settings);
 }

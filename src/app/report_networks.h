@@ -1,6 +1,7 @@
 // The four networks as the report sees them: the designs run exactly as on the screen, their
-// result lines without escape sequences, the parts as the designs printed them, and the check of
-// the network built from them (and from their standard-value neighbours, when asked).
+// result lines without escape sequences, the parts as the designs printed them and in full
+// single precision, and the check of the networks built from them (and from standard values,
+// when asked), with part losses and stress when asked.
 #pragma once
 
 #include "calc/arithmetic_fault.h"
@@ -9,6 +10,8 @@
 #include "calc/network_check.h"
 #include "calc/standard_values.h"
 
+#include <array>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,14 +24,30 @@ struct report_inputs {
     float q_target = 0.0f;
 };
 
-// One part as printed: "L11=0.861u" is label L11, text "0.861u", value 0.861e-6 H.
+// --qu=QL[,QC]: the unloaded Q of the inductors and the capacitors, each modelled as a resistance
+// X / Qu in series with the part, X its reactance at F (the resistance stays as at F over a
+// sweep). Infinite: an ideal part.
+struct unloaded_q {
+    double inductor = std::numeric_limits<double>::infinity();
+    double capacitor = std::numeric_limits<double>::infinity();
+};
+
+struct report_settings {
+    std::optional<e_series> series;
+    std::optional<sweep_band> sweep;
+    std::optional<unloaded_q> losses;
+    std::optional<double> power_watts; // --power: into the network at the R1 terminal
+};
+
+// One part: "L11=0.861u" is label L11, text "0.861u", value 0.861e-6 H.
 struct printed_part {
     std::string_view label;
     part_kind kind = part_kind::wire;
     part_placement placement = part_placement::series;
-    bool present = false; // false: "through C31", no part in that place
-    std::string text;     // number and unit letter as printed; empty when not present
-    double value = 0.0;   // H or F
+    bool present = false;   // false: "through C31", no part in that place
+    std::string text;       // number and unit letter; empty when not present
+    double value = 0.0;     // H or F
+    double loss_ohms = 0.0; // with --qu: its series resistance at F
 };
 
 // What the check of one set of parts came to.
@@ -40,33 +59,45 @@ enum class check_state {
 
 struct network_match {
     check_state state = check_state::not_checked;
-    std::string reason;    // for the other states: why, one phrase
-    match_figures figures; // when checked
+    std::string reason;      // for the other states: why, one phrase
+    match_figures figures;   // when checked
+    double gain = 0.0;       // transducer gain at F, when checked (1 - |Gamma|^2 without losses)
+    double efficiency = 0.0; // the power reaching R2 over the power going in, when checked
+};
+
+// A network built from one choice of parts.
+struct part_choice {
+    std::vector<printed_part> parts; // the places of the network's description
+    std::string line;                // the result line with these parts, without Q
+    network_match check;
+    std::vector<part_stress_figures> stress; // with --power, when checked and power goes in
 };
 
 struct standard_parts {
-    std::vector<printed_part> parts; // same places as the printed parts, rounded values
-    std::string line;                // the result line with the rounded values, without its Q
-    std::string_view missing_label;  // a part with no standard value (not positive); else empty
-    network_match check;             // when every part has a standard value
+    std::string_view missing_label; // a part with no standard value (not positive); else empty
+    part_choice nearest;            // each part on its own to the nearest standard value
+    // The best of all combinations of each part's two standard neighbours: the highest return
+    // loss at F, or with a sweep the highest worst return loss over the band.
+    part_choice best;
+    double best_return_loss_db = 0.0; // what decided: at F, or the worst over the sweep
+    int combinations_tried = 0;
 };
 
 struct network_report {
     const network_description* network = nullptr;
-    std::string line;                // the screen's result line without escape sequences
-    bool complete = false;           // false: the design faulted while making this line
-    std::vector<printed_part> parts; // from the R1 terminal to the R2 terminal
-    std::string q_text;              // "5.03" from "(Q=5.03)"
+    std::string line;      // the screen's result line without escape sequences
+    bool complete = false; // false: the design faulted while making this line
+    std::string q_text;    // "5.03" from "(Q=5.03)"
     double q_reached = 0.0;
-    network_match check; // of the printed parts
+    part_choice printed; // the parts as the screen prints them
+    part_choice exact;   // the same parts in full single precision, as the search left them
     std::optional<standard_parts> standard;
     std::optional<band_figures> band; // with a sweep, when the printed parts were checked
 };
 
 struct design_report {
     report_inputs inputs;
-    std::optional<e_series> series;
-    std::optional<sweep_band> sweep;
+    report_settings settings;
     std::vector<network_report> networks; // those the designs reached, in order 1 to 4
     std::optional<arithmetic_fault> fault;
     // The smallest Q of the L networks for this ratio, sqrt(R2 / R1 - 1), when network 3 was
@@ -77,16 +108,12 @@ struct design_report {
 
 // Runs the four designs in the screen's order and checks what they print. A fault stops the
 // run where it occurs: the networks made so far stay, the faulting one with its partial line.
-// With a sweep band, each network that could be checked is also analysed over it.
+design_report make_design_report(const report_inputs& inputs, const report_settings& settings);
 design_report make_design_report(const report_inputs& inputs, std::optional<e_series> series,
                                  std::optional<sweep_band> sweep = std::nullopt);
 
 // The working frequency in hertz, from the single-precision MHz the designs used.
 double frequency_hz(const report_inputs& inputs);
 
-// The parts as the check's ladder.
+// The parts as the check's ladder, their loss resistances included.
 std::vector<ladder_part> ladder_of(const std::vector<printed_part>& parts);
-
-// The check of a set of parts at F between R1 and R2: not checked when F, R1 or R2 is not
-// positive; cannot be built when a part is negative.
-network_match check_parts(const std::vector<printed_part>& parts, const report_inputs& inputs);

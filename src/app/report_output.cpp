@@ -119,6 +119,70 @@ std::string band_text(const band_figures& band, const sweep_band& sweep) {
     return text;
 }
 
+std::string loss_text(const network_match& check) {
+    const double loss_db = check.gain > 0.0 ? -10.0 * std::log10(check.gain) : INFINITY;
+    return "  loss: insertion loss " + decibels(loss_db, "%.3f") +
+           (std::isinf(loss_db) ? "" : " dB") + ", efficiency " +
+           formatted("%.2f", 100.0 * check.efficiency) + " %\n";
+}
+
+std::string stress_text(const part_choice& choice, const report_settings& settings) {
+    std::string text = "  at " + formatted("%g", *settings.power_watts) + " W in:";
+    if (choice.stress.empty()) {
+        return text + " no power goes in\n";
+    }
+    for (std::size_t i = 0; i < choice.parts.size(); ++i) {
+        const printed_part& part = choice.parts[i];
+        if (!part.present) {
+            continue;
+        }
+        const part_stress_figures& stress = choice.stress[i];
+        text += " " + std::string(part.label) + " " +
+                (part.kind == part_kind::capacitor ? formatted("%.4g", stress.volts_rms) + " V"
+                                                   : formatted("%.4g", stress.amps_rms) + " A");
+        if (part.loss_ohms > 0.0) {
+            text += " " + formatted("%.3g", stress.watts) + " W";
+        }
+        text += i + 1 < choice.parts.size() ? "," : "";
+    }
+    if (text.back() == ',') {
+        text.pop_back();
+    }
+    return text + "\n";
+}
+
+// The check of a choice of parts, with its losses and stress when asked for.
+std::string choice_checks(const part_choice& choice, const report_settings& settings) {
+    std::string text = check_line(choice.check);
+    if (choice.check.state == check_state::checked) {
+        if (settings.losses) {
+            text += loss_text(choice.check);
+        }
+        if (settings.power_watts) {
+            text += stress_text(choice, settings);
+        }
+    }
+    return text;
+}
+
+std::string standard_text(const standard_parts& standard, const design_report& report) {
+    const std::string series(e_series_name(*report.settings.series));
+    if (!standard.missing_label.empty()) {
+        return series + ": no standard value for " + std::string(standard.missing_label) +
+               " (not a positive part)\n";
+    }
+    std::string text = series + ": " + standard.nearest.line + "\n";
+    text += choice_checks(standard.nearest, report.settings);
+    text += series + " best of " + std::to_string(standard.combinations_tried) +
+            " neighbour choices (" +
+            (report.settings.sweep ? "worst return loss over the sweep " : "return loss at F ") +
+            decibels(standard.best_return_loss_db, "%.2f") +
+            (std::isinf(standard.best_return_loss_db) ? "" : " dB") + "): " + standard.best.line +
+            "\n";
+    text += choice_checks(standard.best, report.settings);
+    return text;
+}
+
 std::string network_text(const network_report& network, const design_report& report) {
     std::string text = "Network " + std::to_string(network.network->number) + ", " +
                        std::string(network.network->name) + ": " +
@@ -127,20 +191,14 @@ std::string network_text(const network_report& network, const design_report& rep
     if (!network.complete) {
         return text;
     }
-    text += check_line(network.check);
-    if (network.standard && report.series) {
-        const std::string series(e_series_name(*report.series));
-        const standard_parts& standard = *network.standard;
-        if (!standard.missing_label.empty()) {
-            text += series + ": no standard value for " + std::string(standard.missing_label) +
-                    " (not a positive part)\n";
-        } else {
-            text += series + ": " + standard.line + "\n";
-            text += check_line(standard.check);
-        }
+    text += choice_checks(network.printed, report.settings);
+    text += "exact: " + network.exact.line + "\n";
+    text += choice_checks(network.exact, report.settings);
+    if (network.standard && report.settings.series) {
+        text += standard_text(*network.standard, report);
     }
-    if (network.band && report.sweep) {
-        text += band_text(*network.band, *report.sweep);
+    if (network.band && report.settings.sweep) {
+        text += band_text(*network.band, *report.settings.sweep);
     }
     return text;
 }
@@ -211,7 +269,9 @@ std::string json_check(const network_match& check) {
            ", \"zin_imag_ohm\": " + figure(figures.input_impedance.imag()) +
            ", \"gamma_magnitude\": " + figure(figures.reflection_magnitude) +
            ", \"return_loss_db\": " + figure(figures.return_loss_db) +
-           ", \"vswr\": " + figure(figures.vswr) + "}";
+           ", \"vswr\": " + figure(figures.vswr) + ", \"insertion_loss_db\": " +
+           figure(check.gain > 0.0 ? -10.0 * std::log10(check.gain) : INFINITY) +
+           ", \"efficiency\": " + figure(check.efficiency) + "}";
 }
 
 std::string json_parts(const std::vector<printed_part>& parts) {
@@ -223,23 +283,52 @@ std::string json_parts(const std::vector<printed_part>& parts) {
                 json_string(part.placement == part_placement::series ? "series" : "shunt") +
                 ", \"present\": " + (part.present ? "true" : "false") +
                 ", \"printed\": " + (part.present ? json_string(part.text) : "null") +
-                ", \"value\": " + (part.present ? json_number(part.value) : "null") + "}";
+                ", \"value\": " + (part.present ? json_number(part.value) : "null") +
+                ", \"loss_ohm\": " + (part.present ? json_number(part.loss_ohms) : "null") + "}";
     }
     return text + "]";
 }
 
-std::string json_standard(const network_report& network) {
+std::string json_stress(const part_choice& choice, const report_settings& settings) {
+    if (!settings.power_watts || choice.check.state != check_state::checked) {
+        return "null";
+    }
+    std::string text = "[";
+    for (std::size_t i = 0; i < choice.stress.size(); ++i) {
+        const part_stress_figures& stress = choice.stress[i];
+        const bool present = choice.parts[i].present;
+        text += std::string(i ? ", " : "") + "{\"label\": " + json_string(choice.parts[i].label) +
+                ", \"volts_rms\": " + (present ? json_number(stress.volts_rms) : "null") +
+                ", \"amps_rms\": " + (present ? json_number(stress.amps_rms) : "null") +
+                ", \"watts\": " + (present ? json_number(stress.watts) : "null") + "}";
+    }
+    return text + "]";
+}
+
+std::string json_choice(const part_choice& choice, const report_settings& settings) {
+    return "{\"line\": " + json_string(choice.line) + ", \"parts\": " + json_parts(choice.parts) +
+           ",\n       \"check\": " + json_check(choice.check) +
+           ", \"stress\": " + json_stress(choice, settings) + "}";
+}
+
+std::string json_standard(const network_report& network, const report_settings& settings) {
     if (!network.standard) {
         return "null";
     }
     const standard_parts& standard = *network.standard;
     if (!standard.missing_label.empty()) {
         return "{\"missing\": " + json_string(standard.missing_label) +
-               ", \"line\": null, \"parts\": null, \"check\": null}";
+               ", \"line\": null, \"parts\": null, \"check\": null, \"stress\": null, "
+               "\"best\": null}";
     }
-    return "{\"missing\": null, \"line\": " + json_string(standard.line) +
-           ", \"parts\": " + json_parts(standard.parts) +
-           ", \"check\": " + json_check(standard.check) + "}";
+    return "{\"missing\": null, \"line\": " + json_string(standard.nearest.line) +
+           ", \"parts\": " + json_parts(standard.nearest.parts) +
+           ",\n      \"check\": " + json_check(standard.nearest.check) +
+           ", \"stress\": " + json_stress(standard.nearest, settings) +
+           ",\n      \"best\": {\"judged_over\": " + json_string(settings.sweep ? "sweep" : "f") +
+           ", \"judged_return_loss_db\": " + json_number(standard.best_return_loss_db) +
+           ", \"combinations\": " + std::to_string(standard.combinations_tried) +
+           ", \"choice\": " + json_choice(standard.best, settings) + "}}";
 }
 
 const char* edge_state_name(edge_state state) {
@@ -301,7 +390,7 @@ std::string json_band(const network_report& network) {
     return text + "}}";
 }
 
-std::string json_network(const network_report& network) {
+std::string json_network(const network_report& network, const report_settings& settings) {
     std::string text = "    {\"network\": " + std::to_string(network.network->number) +
                        ", \"name\": " + json_string(network.network->name) +
                        ", \"topology\": " + json_string(network.network->topology) +
@@ -312,9 +401,11 @@ std::string json_network(const network_report& network) {
         std::from_chars(network.q_text.data(), network.q_text.data() + network.q_text.size(),
                         printed_q);
         text += ", \"q\": " + json_number(printed_q);
-        text += ",\n     \"parts\": " + json_parts(network.parts);
-        text += ",\n     \"check\": " + json_check(network.check);
-        text += ",\n     \"standard\": " + json_standard(network);
+        text += ",\n     \"parts\": " + json_parts(network.printed.parts);
+        text += ",\n     \"check\": " + json_check(network.printed.check);
+        text += ", \"stress\": " + json_stress(network.printed, settings);
+        text += ",\n     \"exact\": " + json_choice(network.exact, settings);
+        text += ",\n     \"standard\": " + json_standard(network, settings);
         text += ",\n     \"band\": " + json_band(network);
     }
     return text + "}";
@@ -382,6 +473,19 @@ std::string report_text(const design_report& report,
     }
     text += "Check: Zin seen at the R1 terminal with R2 at the other, Gamma = (Zin - R1) / (Zin + "
             "R1)\n";
+    if (const std::optional<unloaded_q>& losses = report.settings.losses) {
+        const auto qu_text = [](double qu) {
+            return std::isinf(qu) ? std::string("ideal") : "Qu " + formatted("%g", qu);
+        };
+        text += "Losses: inductors " + qu_text(losses->inductor) + ", capacitors " +
+                qu_text(losses->capacitor) +
+                ", each a resistance X / Qu at F in series with the part\n";
+    }
+    if (report.settings.power_watts) {
+        text += "Stress: " + formatted("%g", *report.settings.power_watts) +
+                " W into the network at the R1 terminal, at F: RMS volts across each capacitor, "
+                "RMS amps through each inductor, watts lost\n";
+    }
     for (const network_report& network : report.networks) {
         text += '\n';
         text += network_text(network, report);
@@ -407,18 +511,30 @@ std::string report_json(const design_report& report,
     text += "  \"frequency_hz\": " + json_number(frequency_hz(in)) + ",\n";
     text += "  \"q_min\": " + (report.q_min ? json_float(*report.q_min) : std::string("null")) +
             ", \"q_raised\": " + (report.q_raised ? "true" : "false") + ",\n";
+    const std::optional<sweep_band>& sweep = report.settings.sweep;
+    const std::optional<unloaded_q>& losses = report.settings.losses;
+    text += "  \"losses\": " +
+            (losses ? "{\"inductor_qu\": " + json_number(losses->inductor) +
+                          ", \"capacitor_qu\": " + json_number(losses->capacitor) + "}"
+                    : std::string("null")) +
+            ", \"power_w\": " +
+            (report.settings.power_watts ? json_number(*report.settings.power_watts)
+                                         : std::string("null")) +
+            ",\n";
     text += "  \"sweep\": " +
-            (report.sweep ? "{\"start_mhz\": " + json_megahertz(report.sweep->start_hz) +
-                                ", \"stop_mhz\": " + json_megahertz(report.sweep->stop_hz) +
-                                ", \"points\": " + std::to_string(report.sweep->points) + "}"
-                          : std::string("null")) +
+            (sweep ? "{\"start_mhz\": " + json_megahertz(sweep->start_hz) +
+                         ", \"stop_mhz\": " + json_megahertz(sweep->stop_hz) +
+                         ", \"points\": " + std::to_string(sweep->points) + "}"
+                   : std::string("null")) +
             ",\n";
     text += "  \"series\": " +
-            (report.series ? json_string(e_series_name(*report.series)) : std::string("null")) +
+            (report.settings.series ? json_string(e_series_name(*report.settings.series))
+                                    : std::string("null")) +
             ",\n";
     text += "  \"networks\": [\n";
     for (std::size_t i = 0; i < report.networks.size(); ++i) {
-        text += json_network(report.networks[i]) + (i + 1 < report.networks.size() ? ",\n" : "\n");
+        text += json_network(report.networks[i], report.settings) +
+                (i + 1 < report.networks.size() ? ",\n" : "\n");
     }
     text += "  ],\n";
     text += "  \"fault\": " +

@@ -119,7 +119,7 @@ template <typename figure_of>
 void draw_curve(graphics_state& g, screen_buffer& screen, const panel& p,
                 const frequency_axis& axis, const network_report& network,
                 const report_inputs& inputs, figure_of figure) {
-    const std::vector<ladder_part> ladder = ladder_of(network.parts);
+    const std::vector<ladder_part> ladder = ladder_of(network.printed.parts);
     g.colour = network_colours[static_cast<std::size_t>(network.network->number - 1)];
     int last_y = 0;
     for (int x = p.left; x <= p.right; ++x) {
@@ -164,11 +164,11 @@ std::string title_of(const design_report& report) {
 
 void draw_band_plot(const design_report& report, screen_buffer& screen) {
     screen_clear(screen);
-    if (!report.sweep) {
+    if (!report.settings.sweep) {
         return;
     }
     graphics_state g;
-    const frequency_axis axis{report.sweep->start_hz, report.sweep->stop_hz};
+    const frequency_axis axis{report.settings.sweep->start_hz, report.settings.sweep->stop_hz};
     write_text(g, screen, 320, 12, title_of(report), title_colour, center_text, top_text);
     draw_frame(g, screen, return_loss_panel, axis);
     draw_frame(g, screen, gain_panel, axis);

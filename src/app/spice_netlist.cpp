@@ -27,8 +27,17 @@ std::string megahertz_text(float f_mhz) {
     return number_text(f_mhz) + "meg";
 }
 
+// A part between two nodes; with a loss, its resistance in series on the far side of a node of
+// its own (L11 in x_L11 ..., RL11 x_L11 n1 ...).
 std::string element_line(const netlist_part& part, const std::string& from, const std::string& to) {
-    return std::string(part.label) + " " + from + " " + to + " " + std::string(part.value) + "\n";
+    if (part.loss.empty()) {
+        return std::string(part.label) + " " + from + " " + to + " " + std::string(part.value) +
+               "\n";
+    }
+    const std::string middle = "x_" + std::string(part.label);
+    return std::string(part.label) + " " + from + " " + middle + " " + std::string(part.value) +
+           "\nR" + std::string(part.label) + " " + middle + " " + to + " " +
+           std::string(part.loss) + "\n";
 }
 
 // The parts as elements: a series part leads on to a new node, a shunt part goes to ground.

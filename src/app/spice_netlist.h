@@ -15,6 +15,7 @@ struct netlist_part {
     part_kind kind = part_kind::wire;
     part_placement placement = part_placement::series;
     std::string_view value; // SPICE value text, "0.861u", "346.1p"; unused for a wire
+    std::string_view loss;  // its series loss resistance in ohms; empty for an ideal part
 };
 
 struct netlist_circuit {

@@ -144,6 +144,50 @@ double transducer_gain(std::span<const ladder_part> parts, double source_ohms, d
     return 4.0 * source_ohms * load_ohms * std::norm(scale) / sum_norm;
 }
 
+std::vector<part_stress_figures> ladder_stress(std::span<const ladder_part> parts, double load_ohms,
+                                               double frequency_hz, double power_in_watts) {
+    const double omega = 2.0 * std::numbers::pi * frequency_hz;
+    // From the load back to the input with 1 V across the load: a series part carries the
+    // current flowing on and adds its voltage, a shunt part takes the node's voltage and adds its
+    // current. The phasors are RMS; all of them scale together to the power asked for.
+    complex node_volts(1.0), flowing_amps(1.0 / load_ohms);
+    std::vector<complex> part_amps(parts.size());
+    std::vector<complex> reactance_volts(parts.size());
+    for (std::size_t i = parts.size(); i-- > 0;) {
+        const ladder_part& part = parts[i];
+        if (part.kind == part_kind::wire) {
+            if (part.placement == part_placement::shunt) {
+                return {};
+            }
+            continue;
+        }
+        const complex reactance = part.kind == part_kind::inductor
+                                      ? complex(0.0, omega * part.value)
+                                      : 1.0 / complex(0.0, omega * part.value);
+        const complex impedance = reactance + part.loss_ohms;
+        if (part.placement == part_placement::series) {
+            part_amps[i] = flowing_amps;
+            node_volts += flowing_amps * impedance;
+        } else {
+            part_amps[i] = node_volts / impedance;
+            flowing_amps += part_amps[i];
+        }
+        reactance_volts[i] = part_amps[i] * reactance;
+    }
+    const double power_in = std::real(node_volts * std::conj(flowing_amps));
+    if (!(power_in > 0.0) || !std::isfinite(power_in)) {
+        return {};
+    }
+    const double scale = std::sqrt(power_in_watts / power_in);
+    std::vector<part_stress_figures> stress(parts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        stress[i].volts_rms = std::abs(reactance_volts[i]) * scale;
+        stress[i].amps_rms = std::abs(part_amps[i]) * scale;
+        stress[i].watts = stress[i].amps_rms * stress[i].amps_rms * parts[i].loss_ohms;
+    }
+    return stress;
+}
+
 std::array<ladder_part, 3> network_ladder(const network_description& network,
                                           const std::array<std::optional<double>, 3>& values) {
     std::array<ladder_part, 3> ladder;

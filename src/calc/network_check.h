@@ -15,6 +15,7 @@
 #include <complex>
 #include <optional>
 #include <span>
+#include <vector>
 
 struct ladder_part {
     part_kind kind = part_kind::wire;
@@ -48,3 +49,15 @@ match_figures check_match(std::span<const ladder_part> parts, double source_ohms
 // place without a part ("through C31") is a wire.
 std::array<ladder_part, 3> network_ladder(const network_description& network,
                                           const std::array<std::optional<double>, 3>& values);
+
+// What each part carries at one frequency when power_in_watts goes into the network at the R1
+// terminal (a source of source_ohms behind it, load_ohms at the far end): the RMS voltage
+// across the part's reactance, the RMS current through it, and the power its loss resistance
+// dissipates. Empty when no power can go in (an open or shorted input, a non-finite figure).
+struct part_stress_figures {
+    double volts_rms = 0.0;
+    double amps_rms = 0.0;
+    double watts = 0.0;
+};
+std::vector<part_stress_figures> ladder_stress(std::span<const ladder_part> parts, double load_ohms,
+                                               double frequency_hz, double power_in_watts);

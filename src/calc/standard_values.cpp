@@ -1,5 +1,6 @@
 #include "calc/standard_values.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -72,18 +73,48 @@ std::span<const int> e_series_decade(e_series series) {
     return e24_values;
 }
 
-std::optional<double> nearest_standard_value(double value, e_series series) {
-    if (!(value > 0.0) || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    // The decade holding value: value = mantissa * 10^exponent with mantissa in [1, 10); log10
-    // can land a hair off at exact powers of ten, hence the two corrections.
+namespace {
+
+// The decade holding value: value = mantissa * 10^exponent with mantissa in [1, 10); log10 can
+// land a hair off at exact powers of ten, hence the two corrections.
+int decade_of(double value) {
     int exponent = static_cast<int>(std::floor(std::log10(value)));
     if (scaled_value(10, exponent) > value) {
         --exponent;
     } else if (scaled_value(10, exponent + 1) <= value) {
         ++exponent;
     }
+    return exponent;
+}
+
+} // namespace
+
+std::optional<standard_neighbours> standard_neighbours_of(double value, e_series series) {
+    if (!(value > 0.0) || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    const int exponent = decade_of(value);
+    // The decade's first value is at most value; the next decade's first is above it.
+    standard_neighbours found{scaled_value(10, exponent), scaled_value(10, exponent + 1)};
+    for (int tenths : e_series_decade(series)) {
+        const double candidate = scaled_value(tenths, exponent);
+        if (candidate <= value) {
+            found.below = candidate;
+        } else {
+            found.above = std::min(found.above, candidate);
+        }
+    }
+    if (found.below == value) {
+        found.above = value; // a standard value is its own only neighbour
+    }
+    return found;
+}
+
+std::optional<double> nearest_standard_value(double value, e_series series) {
+    if (!(value > 0.0) || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    const int exponent = decade_of(value);
     // The candidates are the decade's values and the next decade's first (9.1 against 10),
     // in ascending order; a tie (a geometric midpoint hit exactly) keeps the smaller value.
     double best = scaled_value(10, exponent);

@@ -19,3 +19,11 @@ std::span<const int> e_series_decade(e_series series);
 // The standard value nearest to value (same unit). There is none for a value that is not
 // positive and finite: no part of the series has it, and the caller says so.
 std::optional<double> nearest_standard_value(double value, e_series series);
+
+// The standard values next to value: the largest not above it and the smallest not below it
+// (both the value itself when it is standard). None for a value that is not positive and finite.
+struct standard_neighbours {
+    double below = 0.0;
+    double above = 0.0;
+};
+std::optional<standard_neighbours> standard_neighbours_of(double value, e_series series);

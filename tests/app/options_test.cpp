@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
 #include <string_view>
 #include <vector>
@@ -173,6 +174,35 @@ TEST(CommandLine, SweepAndPlot) {
         EXPECT_EQ(refused_sweep.error, "invalid argument '" + std::string(value) + refused);
     }
     EXPECT_EQ(parse({"--sweep"}).error, "option '--sweep' needs '--report'");
+}
+
+TEST(CommandLine, LossesAndPower) {
+    const command_options coils = parse({"--report", "14", "50", "200", "5", "--qu=100"});
+    ASSERT_EQ(coils.action, command_action::report) << coils.error;
+    EXPECT_EQ(coils.report.losses->inductor, 100.0);
+    EXPECT_TRUE(std::isinf(coils.report.losses->capacitor));
+    const command_options both =
+        parse({"--report", "14", "50", "200", "5", "--qu", "150,1e3", "--power=1500"});
+    ASSERT_EQ(both.action, command_action::report) << both.error;
+    EXPECT_EQ(both.report.losses->inductor, 150.0);
+    EXPECT_EQ(both.report.losses->capacitor, 1000.0);
+    EXPECT_EQ(both.report.power_watts, 1500.0);
+    for (const char* value :
+         {"", "0", "-5", "x", "100,", ",100", "100,0", "+INF", "1e39", "5,6,7"}) {
+        EXPECT_EQ(parse({"--report", "14", "50", "200", "5", std::string("--qu=") + value}).error,
+                  "invalid argument '" + std::string(value) +
+                      "' for '--qu' (QL or QL,QC: unloaded Q of the inductors and capacitors, "
+                      "positive)")
+            << value;
+    }
+    for (const char* value : {"0", "-1", "W", "+NAN"}) {
+        EXPECT_EQ(
+            parse({"--report", "14", "50", "200", "5", std::string("--power=") + value}).error,
+            "invalid argument '" + std::string(value) +
+                "' for '--power' (watts into the network, positive)")
+            << value;
+    }
+    EXPECT_EQ(parse({"--qu=100"}).error, "option '--qu' needs '--report'");
 }
 
 TEST(CommandLine, ReportUsageErrorsSayWhatIsWrong) {

@@ -86,9 +86,9 @@ TEST(Report, PrintedPartsInLadderOrder) {
     };
     for (std::size_t n = 0; n < 4; ++n) {
         const network_report& network = report.networks[n];
-        ASSERT_EQ(network.parts.size(), 3u);
+        ASSERT_EQ(network.printed.parts.size(), 3u);
         for (std::size_t i = 0; i < 3; ++i) {
-            const printed_part& part = network.parts[i];
+            const printed_part& part = network.printed.parts[i];
             EXPECT_EQ(part.label, expected[n][i].label);
             EXPECT_EQ(part.kind, expected[n][i].kind) << part.label;
             EXPECT_EQ(part.placement, expected[n][i].placement) << part.label;
@@ -109,11 +109,11 @@ TEST(Report, EveryNetworkOfPrintedPartsMatchesR1) {
     for (const auto& c : moderate) {
         const design_report report = make_design_report(to_inputs(c), std::nullopt);
         for (const network_report& network : report.networks) {
-            ASSERT_EQ(network.check.state, check_state::checked);
-            EXPECT_LT(network.check.figures.reflection_magnitude, 0.01)
+            ASSERT_EQ(network.printed.check.state, check_state::checked);
+            EXPECT_LT(network.printed.check.figures.reflection_magnitude, 0.01)
                 << "network " << network.network->number << ": " << network.line << " at "
                 << c.f_mhz;
-            EXPECT_NEAR(network.check.figures.input_impedance.real(), c.r1, 0.02 * c.r1);
+            EXPECT_NEAR(network.printed.check.figures.input_impedance.real(), c.r1, 0.02 * c.r1);
         }
     }
 }
@@ -122,32 +122,33 @@ TEST(Report, ThroughC31IsAWire) {
     const design_report report = make_design_report({1.8f, 5, 50, 0.5f}, std::nullopt);
     const network_report& network3 = report.networks[2];
     EXPECT_EQ(network3.line, "L31=1.326u     through C31   C32=5305.2p     (Q=3.00)");
-    EXPECT_EQ(network3.parts[1].label, "C31");
-    EXPECT_FALSE(network3.parts[1].present);
+    EXPECT_EQ(network3.printed.parts[1].label, "C31");
+    EXPECT_FALSE(network3.printed.parts[1].present);
     // By hand at 1.8 MHz; the single-precision 1.8f is 2.6e-8 higher.
-    EXPECT_NEAR(network3.check.figures.input_impedance.real(), 4.999940233770692, 1e-6);
-    EXPECT_NEAR(network3.check.figures.input_impedance.imag(), -0.0032136201872798864, 1e-6);
+    EXPECT_NEAR(network3.printed.check.figures.input_impedance.real(), 4.999940233770692, 1e-6);
+    EXPECT_NEAR(network3.printed.check.figures.input_impedance.imag(), -0.0032136201872798864,
+                1e-6);
 }
 
 TEST(Report, StandardValuesReplaceThePrintedOnes) {
     const design_report report = make_design_report({14, 50, 200, 5}, e_series::e12);
     const standard_parts& pi = *report.networks[0].standard;
     // 199.1p lies just above the geometric midpoint of 180p and 220p (199.0p).
-    EXPECT_EQ(pi.line, "L11=0.82u     C11=330p     C12=220p");
-    EXPECT_EQ(pi.parts[1].value, 0.82e-6);
-    ASSERT_EQ(pi.check.state, check_state::checked);
-    EXPECT_GT(pi.check.figures.reflection_magnitude,
-              report.networks[0].check.figures.reflection_magnitude);
+    EXPECT_EQ(pi.nearest.line, "L11=0.82u     C11=330p     C12=220p");
+    EXPECT_EQ(pi.nearest.parts[1].value, 0.82e-6);
+    ASSERT_EQ(pi.nearest.check.state, check_state::checked);
+    EXPECT_GT(pi.nearest.check.figures.reflection_magnitude,
+              report.networks[0].printed.check.figures.reflection_magnitude);
 
     const design_report through = make_design_report({1.8f, 5, 50, 0.5f}, e_series::e24);
-    EXPECT_EQ(through.networks[2].standard->line, "L31=1.3u     through C31   C32=5100p");
+    EXPECT_EQ(through.networks[2].standard->nearest.line, "L31=1.3u     through C31   C32=5100p");
 
     // Network 2 keeps q2 = 0 here and prints L22=0.000u: no part, so the rounded network has
     // none either. Network 4 of a q_target at q_min prints C42=0.0p, the same for a shunt part.
-    EXPECT_EQ(through.networks[1].standard->line, "C21=5100p     L21=1.3u     L22=0.000u");
-    EXPECT_EQ(through.networks[1].standard->check.state, check_state::checked);
+    EXPECT_EQ(through.networks[1].standard->nearest.line, "C21=5100p     L21=1.3u     L22=0.000u");
+    EXPECT_EQ(through.networks[1].standard->nearest.check.state, check_state::checked);
     const design_report at_q_min = make_design_report({50, 50, 200, 1.7320508f}, e_series::e6);
-    EXPECT_EQ(at_q_min.networks[3].standard->line, "C41=33p     C42=0.0p     L41=0.33u");
+    EXPECT_EQ(at_q_min.networks[3].standard->nearest.line, "C41=33p     C42=0.0p     L41=0.33u");
 
     const design_report negative = make_design_report({14, 50, 200, -3}, e_series::e6);
     EXPECT_EQ(negative.networks[3].standard->missing_label, "C42");
@@ -192,11 +193,16 @@ TEST(Report, FaultEndsTheReportWhereTheScreenStops) {
         for (std::size_t i = 0; i + 1 < report.networks.size(); ++i) {
             EXPECT_TRUE(report.networks[i].complete);
         }
-        EXPECT_EQ(report_netlists(report).size(), c.networks_reached - 1);
+        // One netlist of printed parts per complete network (and its best E12 choice beside).
+        std::size_t printed_netlists = 0;
+        for (const netlist_file& file : report_netlists(report)) {
+            printed_netlists += file.file_name.ends_with("_best.cir") ? 0 : 1;
+        }
+        EXPECT_EQ(printed_netlists, c.networks_reached - 1);
     }
     // Negative resistances make networks 1 and 2, but no match can be checked against them.
     const design_report negative = make_design_report({14, -200, -50, 5}, std::nullopt);
-    EXPECT_EQ(negative.networks[0].check.state, check_state::not_checked);
+    EXPECT_EQ(negative.networks[0].printed.check.state, check_state::not_checked);
     EXPECT_NE(report_text(negative, {}).find("  check: needs R1 > 0 and R2 > 0\n"),
               std::string::npos);
 }
@@ -235,15 +241,15 @@ TEST(ReportText, CheckLinesWordForWord) {
 
 TEST(ReportText, NegativePartsCannotBeBuilt) {
     const design_report negative_q = make_design_report({14, 50, 200, -3}, std::nullopt);
-    EXPECT_EQ(negative_q.networks[0].check.state, check_state::checked);
-    const network_match& series_c = negative_q.networks[3].check;
+    EXPECT_EQ(negative_q.networks[0].printed.check.state, check_state::checked);
+    const network_match& series_c = negative_q.networks[3].printed.check;
     EXPECT_EQ(series_c.state, check_state::cannot_be_built);
     EXPECT_EQ(check_line(series_c),
               "  check: cannot be built, C42 and L41 are negative; no match figures\n");
 
     const design_report negative_f = make_design_report({-14, 50, 200, 5}, e_series::e12);
     for (const network_report& network : negative_f.networks) {
-        EXPECT_EQ(check_line(network.check), "  check: needs F > 0\n") << network.line;
+        EXPECT_EQ(check_line(network.printed.check), "  check: needs F > 0\n") << network.line;
     }
     const std::string text = report_text(negative_f, {});
     EXPECT_EQ(text.find("return loss"), std::string::npos) << text;

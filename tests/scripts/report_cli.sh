@@ -21,7 +21,9 @@ for line in "L11=0.861u     C11=346.1p     C12=199.1p     (Q=5.03)" \
 done
 grep -q $'\x1b' "$work/out" && fail "plain report: escape sequence in the output"
 grep -q $'\r' "$work/out" && fail "plain report: CR in the output"
-[ "$(grep -c '^  check: Zin = ' "$work/out")" -eq 4 ] || fail "plain report: not four checks"
+# Each network twice: its printed parts and its parts in full single precision.
+[ "$(grep -c '^  check: Zin = ' "$work/out")" -eq 8 ] || fail "plain report: not eight checks"
+[ "$(grep -c '^exact: ' "$work/out")" -eq 4 ] || fail "plain report: not four exact lines"
 
 # Usage errors: status 2, the reason, then the pointer to --help.
 while IFS='|' read -r message arguments; do
@@ -60,7 +62,7 @@ cmp -s "$work/err" "$work/expected" || fail "q = 0: stderr $(od -c "$work/err" |
 grep -qxF "L31=0.985u     through C31   C32=98.5p     (Q=1.73)" "$work/out" ||
     fail "q = 0: network 3 missing"
 grep -q "^Network 4" "$work/out" || fail "q = 0: network 4 heading missing"
-[ "$(grep -c '^  check:' "$work/out")" -eq 3 ] || fail "q = 0: not three checks"
+[ "$(grep -c '^  check:' "$work/out")" -eq 6 ] || fail "q = 0: not six checks"
 
 run --report 14 -200 -50 5
 [ "$status" -eq 3 ] || fail "negative r: status $status"
@@ -82,7 +84,8 @@ nets = report["networks"]
 assert [n["network"] for n in nets] == [1, 2, 3, 4]
 assert nets[2]["line"] == "L31=1.326u     through C31   C32=5305.2p     (Q=3.00)"
 assert nets[2]["parts"][1] == {"label": "C31", "kind": "capacitor", "placement": "series",
-                               "present": False, "printed": None, "value": None}
+                               "present": False, "printed": None, "value": None,
+                               "loss_ohm": None}
 assert nets[1]["standard"]["line"] == "C21=5600p     L21=1.2u     L22=0.000u"
 assert nets[3]["standard"]["line"] == "C41=5600p     C42=100p     L41=1.5u"
 for n in nets:
