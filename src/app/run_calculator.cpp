@@ -44,13 +44,6 @@ void set_up_screen() {
     draw_schematic();
 }
 
-struct dialogue_values {
-    float f_mhz = 0.0f;
-    float r1 = 0.0f;
-    float r2 = 0.0f;
-    float q_target = 0.0f;
-};
-
 void run_dialogue(dialogue_values& values) {
     console_write("\x1b[32m\x1b[7HFrequency(MHz) ? ");
     read_value(values.f_mhz);
@@ -102,12 +95,15 @@ int shut_down() {
 
 } // namespace
 
-int run_calculator() {
+int run_calculator(std::optional<dialogue_values>* values_read) {
     int status = status_normal_end;
     try {
         set_up_screen();
         dialogue_values values;
         run_dialogue(values);
+        if (values_read != nullptr) {
+            *values_read = values;
+        }
         run_designs(values);
         status = shut_down();
     } catch (const input_ended&) {
