@@ -44,14 +44,6 @@ const wasm_bytes = fetch('vellaro.wasm').then((response) => {
     return response.arrayBuffer();
 });
 
-function latin1_text(bytes) {
-    let text = '';
-    for (const byte of bytes) {
-        text += String.fromCharCode(byte);
-    }
-    return text;
-}
-
 function choose_scale() {
     const room_x = Math.max(screen_width, document.documentElement.clientWidth - 40);
     const room_y = Math.max(screen_height, window.innerHeight - 180);
@@ -98,11 +90,6 @@ function page_functions(run) {
                 place_cursor(row, column);
             }
         },
-        write(stream, bytes) {
-            if (is_current()) {
-                errors_view.textContent += latin1_text(bytes).replace(/\r\n/g, '\n');
-            }
-        },
         next_key(final_wait) {
             if (final_wait) {
                 // The dialogue has its four values. Asked once the run waits: the module is
@@ -125,6 +112,13 @@ function show_report(run) {
         if (report !== '') {
             report_view.textContent = report;
         }
+    }
+}
+
+// One line the run wrote, its CR LF line end already cut at the LF.
+function show_stream_line(run, line) {
+    if (run === current_run) {
+        errors_view.textContent += line.replace(/\r$/, '') + '\n';
     }
 }
 
@@ -218,8 +212,10 @@ async function start_run() {
         const module = await make_vellaro({
             wasmBinary: await wasm_bytes,
             page: page_functions(run),
-            print: () => {},
-            printErr: () => {},
+            // What the desktop program writes to its standard streams: the fault lines, and the
+            // graphics error when no screen opens (the console's own bytes are the screen).
+            print: (line) => show_stream_line(run, line),
+            printErr: (line) => show_stream_line(run, line),
         });
         run.module = module;
         const status = await module.ccall('web_run', 'number', [], [], {async: true});

@@ -30,6 +30,7 @@ display_facts facts_of_this_run(const display_state& display) {
     facts.asked = display.asked;
     facts.window_keys_asked = display.window_keys_asked;
     facts.window_built = window_built();
+    facts.window_is_whole_console = window_is_whole_console();
     facts.video_driver_asked = environment("SDL_VIDEODRIVER");
     facts.x_display = environment("DISPLAY");
     facts.wayland_display = environment("WAYLAND_DISPLAY");

@@ -105,4 +105,27 @@ TEST(DisplayChoice, AWindowIsTriedOnlyWhereOneCouldOpen) {
     EXPECT_FALSE(window_worth_trying(unbuilt));
 }
 
+// The page's canvas is all the program has: it is tried with no desktop named, its keys are the
+// input and nothing goes to standard output, whatever the standard streams look like.
+display_facts page(bool stdin_tty, bool stdout_tty) {
+    display_facts f = facts(display_kind::automatic, true, "canvas", "", "", stdin_tty, stdout_tty);
+    f.window_is_whole_console = true;
+    return f;
+}
+
+TEST(DisplayChoice, APageIsTheWholeConsoleWhateverTheStandardStreams) {
+    for (const display_facts& f : {page(false, false), page(true, true), page(false, true)}) {
+        EXPECT_TRUE(window_worth_trying(f));
+        const display_choice choice = choose_display(f);
+        EXPECT_EQ(choice.place, display_place::window);
+        EXPECT_TRUE(choice.keys_from_window);
+        EXPECT_FALSE(choice.console_to_stdout);
+    }
+    display_facts text_asked = page(false, false);
+    text_asked.asked = display_kind::text;
+    EXPECT_FALSE(window_worth_trying(text_asked));
+    // A desktop window with no desktop named is still not worth trying.
+    EXPECT_FALSE(window_worth_trying(facts(display_kind::window, false, "", "", "", true, true)));
+}
+
 } // namespace

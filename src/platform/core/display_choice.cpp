@@ -34,8 +34,8 @@ std::string why_no_window(const display_facts& facts) {
 
 bool window_worth_trying(const display_facts& facts) {
     return facts.asked != display_kind::text && facts.window_built &&
-           (!facts.x_display.empty() || !facts.wayland_display.empty() ||
-            !facts.video_driver_asked.empty());
+           (facts.window_is_whole_console || !facts.x_display.empty() ||
+            !facts.wayland_display.empty() || !facts.video_driver_asked.empty());
 }
 
 bool window_is_visible(const display_facts& facts) {
@@ -50,9 +50,10 @@ display_choice choose_display(const display_facts& facts) {
     display_choice choice;
     if (facts.asked != display_kind::text && window_is_visible(facts)) {
         choice.place = display_place::window;
-        choice.keys_from_window = facts.stdin_terminal || facts.window_keys_asked;
+        choice.keys_from_window =
+            facts.stdin_terminal || facts.window_keys_asked || facts.window_is_whole_console;
         // The window is then the console; the terminal it was started from stays clean.
-        choice.console_to_stdout = !facts.stdout_terminal;
+        choice.console_to_stdout = !facts.stdout_terminal && !facts.window_is_whole_console;
         return choice;
     }
     if (facts.asked == display_kind::window) {

@@ -14,12 +14,13 @@ enum class display_kind { automatic, window, text };
 
 struct display_facts {
     display_kind asked = display_kind::automatic;
-    bool window_built = true;            // the program has a window adapter
-    bool window_opened = false;          // a window_open() succeeded
-    std::string_view video_driver;       // the driver it opened with
-    std::string_view video_driver_asked; // SDL_VIDEODRIVER, empty when unset
-    std::string_view x_display;          // DISPLAY, empty when unset
-    std::string_view wayland_display;    // WAYLAND_DISPLAY, empty when unset
+    bool window_built = true;             // the program has a window adapter
+    bool window_is_whole_console = false; // the window is all there is (the page's canvas)
+    bool window_opened = false;           // a window_open() succeeded
+    std::string_view video_driver;        // the driver it opened with
+    std::string_view video_driver_asked;  // SDL_VIDEODRIVER, empty when unset
+    std::string_view x_display;           // DISPLAY, empty when unset
+    std::string_view wayland_display;     // WAYLAND_DISPLAY, empty when unset
     bool stdin_terminal = false;
     bool stdout_terminal = false;
     // --input=window: the window is the keyboard even when standard input is no terminal, as

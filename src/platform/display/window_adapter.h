@@ -1,6 +1,6 @@
 // The seam of a display that shows the screen's pixels: the SDL2 window (window_sdl.cpp), the
 // stand-in of a build without SDL2 that never opens (window_none.cpp), or any other surface such
-// as a browser canvas. CMake links exactly one file that defines these six functions; nothing
+// as a browser canvas. CMake links exactly one file that defines these seven functions; nothing
 // else in the program knows which.
 //
 // An adapter owns its window_session (created by window_open, freed by window_close) and keeps
@@ -37,6 +37,10 @@ enum class window_wait { line, key };
 
 // False only for the stand-in of a build that has no window at all.
 bool window_built();
+// True when the window is all the program has, as the page's canvas is: no desktop to name, no
+// terminal and no standard input beside it, so it always opens, its keys are the input and the
+// console's bytes go nowhere else.
+bool window_is_whole_console();
 window_attempt window_open();
 void window_close(window_session* session);
 // Shows the screen and the cursor if either changed since last shown.

@@ -8,6 +8,10 @@ bool window_built() {
     return false;
 }
 
+bool window_is_whole_console() {
+    return false;
+}
+
 window_attempt window_open() {
     return {};
 }

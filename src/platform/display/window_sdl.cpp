@@ -319,6 +319,10 @@ window_attempt open_window() {
 
 } // namespace
 
+bool window_is_whole_console() {
+    return false;
+}
+
 bool window_built() {
     return true;
 }

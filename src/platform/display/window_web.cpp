@@ -90,6 +90,10 @@ bool window_built() {
     return true;
 }
 
+bool window_is_whole_console() {
+    return true;
+}
+
 window_attempt window_open() {
     return {new window_session, "canvas"};
 }
