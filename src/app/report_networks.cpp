@@ -13,7 +13,9 @@ std::string two_figure_text(double value, part_kind kind) {
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                       std::chars_format::scientific, 1);
-    const std::string_view scientific(buffer.data(), result.ptr); // "8.2e-07"
+    // "8.2e-07"; (pointer, size): the page's older standard library has no (first, last) form.
+    const std::string_view scientific(buffer.data(),
+                                      static_cast<std::size_t>(result.ptr - buffer.data()));
     const std::string digits{scientific[0], scientific[2]};
     int exponent = 0;
     const std::string_view exponent_text = scientific.substr(4);
