@@ -4,6 +4,8 @@
 # start or later, and open nothing with dlopen at all; a run with --screenshot opens libpng, a
 # window run (under a private Xvfb) opens SDL2.
 source "$(dirname "$0")/check_support.bash"
+# libdbus, which SDL2 loads for a window, keeps an allocation to the end of the process.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 vellaro=$(realpath "$1")
 answers='14\n50\n200\n5\n\n'
 
