@@ -4,13 +4,23 @@
 #include "platform/graphics.h"
 
 #include <cstdint>
+#include <cstring>
 
-// The bytes are or-ed together rather than compared one by one: the fuzzers' comparison tracing
-// would otherwise spend most of each run on this scan.
-inline bool screen_holds_palette_only(const screen_buffer& screen) {
-    std::uint8_t all_bits = 0;
-    for (std::uint8_t pixel : screen.pixels) {
-        all_bits |= pixel;
+// The bytes are or-ed together eight at a time rather than compared one by one, in a function
+// of its own that neither coverage nor AddressSanitizer instruments (it reads one whole array it
+// was given): the fuzzers' comparison tracing and a check of every load would otherwise spend
+// much of each run on this scan.
+#if defined(__clang__)
+__attribute__((noinline, no_sanitize("coverage", "address")))
+#endif
+inline bool
+screen_holds_palette_only(const screen_buffer& screen) {
+    static_assert(sizeof screen.pixels % 8 == 0);
+    std::uint64_t all_bits = 0;
+    for (std::size_t at = 0; at < screen.pixels.size(); at += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, screen.pixels.data() + at, 8);
+        all_bits |= eight;
     }
-    return (all_bits & 0xf0u) == 0;
+    return (all_bits & 0xF0F0F0F0F0F0F0F0ull) == 0;
 }

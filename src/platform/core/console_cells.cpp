@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -17,14 +17,16 @@ std::size_t grid_index(int row, int column) {
     return static_cast<std::size_t>((row - 1) * console_columns + (column - 1));
 }
 
-// For each font row byte, 0xFF where its pixel is set; bit 7 is the leftmost pixel.
-using cell_row = std::array<std::uint8_t, cell_width>;
-constexpr std::array<cell_row, 256> set_pixels_of = [] {
-    std::array<cell_row, 256> table{};
+// For each font row byte, its eight pixels as one word: byte 0xFF where the pixel is set, in
+// pixel order in memory (bit 7 is the leftmost pixel), whatever the processor's byte order.
+constexpr std::array<std::uint64_t, 256> set_pixels_of = [] {
+    std::array<std::uint64_t, 256> table{};
     for (std::size_t bits = 0; bits < table.size(); ++bits) {
+        std::array<std::uint8_t, cell_width> row{};
         for (std::size_t x = 0; x < cell_width; ++x) {
-            table[bits][x] = (bits & (0x80u >> x)) != 0 ? 0xFF : 0x00;
+            row[x] = (bits & (0x80u >> x)) != 0 ? 0xFF : 0x00;
         }
+        table[bits] = std::bit_cast<std::uint64_t>(row);
     }
     return table;
 }();
@@ -37,14 +39,13 @@ void draw_cell(console_cells& cells, screen_buffer& screen, int row, int column,
     const int top = cell_height * (row - 1);
     // The colour in every byte: and-ed with a row's set bytes, the row's eight pixels at once.
     const std::uint64_t colour_bytes = 0x0101010101010101ull * static_cast<unsigned>(colour & 0x0F);
-    std::array<std::uint8_t, cell_width * cell_height> pixels;
+    std::array<std::uint64_t, cell_height> pixels;
     for (std::size_t y = 0; y < cell_height; ++y) {
-        std::uint64_t set = 0;
-        std::memcpy(&set, set_pixels_of[glyph[y]].data(), cell_width);
-        const std::uint64_t row_pixels = set & colour_bytes;
-        std::memcpy(pixels.data() + y * cell_width, &row_pixels, cell_width);
+        pixels[y] = set_pixels_of[glyph[y]] & colour_bytes;
     }
-    screen_write_rows(screen, top, left, pixels.data(), cell_width, cell_height);
+    static_assert(sizeof pixels == cell_width * cell_height);
+    screen_write_rows(screen, top, left, reinterpret_cast<const std::uint8_t*>(pixels.data()),
+                      cell_width, cell_height);
     console_cell& cell = cells.grid[grid_index(row, column)];
     const console_cell shown{byte, static_cast<std::uint8_t>(colour & 0x0F)};
     if (cell.byte != shown.byte || cell.colour != shown.colour) {
