@@ -26,13 +26,14 @@ enum option_code : int {
     option_input,
     option_qu,
     option_power,
+    option_csv,
 };
 
 constexpr const char* short_options = "+hV";
 
 // "+": the scan stops at the first word that is no option, so nothing is ever reordered and
 // the values after --report are never read as options.
-constexpr std::array<option, 14> long_options{{
+constexpr std::array<option, 15> long_options{{
     {"help", no_argument, nullptr, option_help},
     {"version", no_argument, nullptr, option_version},
     {"display", required_argument, nullptr, option_display},
@@ -46,6 +47,7 @@ constexpr std::array<option, 14> long_options{{
     {"input", required_argument, nullptr, option_input},
     {"qu", required_argument, nullptr, option_qu},
     {"power", required_argument, nullptr, option_power},
+    {"csv", no_argument, nullptr, option_csv},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -66,6 +68,7 @@ option_mode mode_of(int code) {
     case option_plot:
     case option_qu:
     case option_power:
+    case option_csv:
         return option_mode::report;
     default:
         return option_mode::any;
@@ -138,6 +141,13 @@ std::string take_report_values(const std::vector<char*>& argv, int& next, report
     const std::array<float*, 4> values{&request.inputs.f_mhz, &request.inputs.r1,
                                        &request.inputs.r2, &request.inputs.q_target};
     const int argc = static_cast<int>(argv.size()) - 1;
+    // "--report -": the designs come from standard input, one per line.
+    if (next < argc && std::string_view(argv[next]) == "-") {
+        request.batch = true;
+        ++next;
+        return {};
+    }
+    request.batch = false;
     std::string error;
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (next == argc || std::string_view(argv[next]).starts_with("--")) {
@@ -255,6 +265,11 @@ std::string apply_option(parse_state& state, int code, std::string_view value, b
         break;
     case option_json:
         options.report.json = true;
+        options.report.csv = false;
+        break;
+    case option_csv:
+        options.report.csv = true;
+        options.report.json = false;
         break;
     case option_sweep:
         options.report.sweep = sweep_request{};
@@ -318,6 +333,12 @@ command_options finish(parse_state& state, const std::string& extra_operand) {
     } else if (!state.report && state.first_report_option != 0) {
         return usage_error("option '" + long_name_of(state.first_report_option) +
                            "' needs '--report'");
+    } else if (state.report && options.report.batch &&
+               (!options.report.spice_directory.empty() || !options.report.plot_path.empty())) {
+        // Many designs would write over each other's files.
+        return usage_error(std::string("option '") +
+                           (options.report.plot_path.empty() ? "--spice" : "--plot") +
+                           "' cannot be used with '--report -'");
     } else if (state.report) {
         options.action = command_action::report;
     }
@@ -369,7 +390,8 @@ std::string help_text() {
            "               [--screenshot=FILE.png]\n"
            "       vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR]\n"
            "                      [--sweep[=F1:F2[:N]]] [--plot=FILE.png] [--qu=QL[,QC]]\n"
-           "                      [--power=W] [--json]\n"
+           "                      [--power=W] [--json | --csv]\n"
+           "       vellaro --report - [report options]   (designs from standard input)\n"
            "       vellaro --help | --version\n"
            "\n"
            "Designs four lossless networks that match R1 to R2 (R1 < R2) at F MHz with the\n"
@@ -386,6 +408,8 @@ std::string help_text() {
            "  --input=window      always typed into the window, as when started from a menu\n"
            "  --screenshot=FILE.png\n"
            "                      at the end of the run write the 640 x 480 screen as a PNG\n"
+           "  --report -          the same for many designs: lines 'F R1 R2 Q' from standard\n"
+           "                      input, one JSON object per line (or CSV rows with --csv)\n"
            "  --report F R1 R2 Q  no dialogue: print each network's values and the check of\n"
            "                      the printed parts (input impedance, reflection, return loss,\n"
            "                      VSWR); 'vellaro --report --help' tells more\n"
@@ -399,6 +423,7 @@ std::string help_text() {
            "    --qu=QL[,QC]      coils (and capacitors) of that unloaded Q: insertion loss,\n"
            "                      efficiency\n"
            "    --power=W         RMS voltage and current of every part with W going in\n"
+           "    --csv             the report as CSV, one row per design\n"
            "    --json            the report as JSON\n"
            "  -h, --help          this text\n"
            "  -V, --version       the program's version\n"

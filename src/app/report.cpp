@@ -1,5 +1,6 @@
 #include "app/report.h"
 
+#include "app/report_batch.h"
 #include "app/report_output.h"
 #include "app/report_plot.h"
 #include "app/spice_netlist.h"
@@ -71,6 +72,17 @@ bool write_netlists(const std::string& directory, const design_report& report,
 
 } // namespace
 
+report_settings settings_of(const report_request& request, float f_mhz) {
+    report_settings settings;
+    settings.series = request.series;
+    if (request.sweep || !request.plot_path.empty()) {
+        settings.sweep = band_of(request.sweep.value_or(sweep_request{}), f_mhz);
+    }
+    settings.losses = request.losses;
+    settings.power_watts = request.power_watts;
+    return settings;
+}
+
 sweep_band band_of(const sweep_request& sweep, float f_mhz) {
     if (sweep.around_f) {
         return {0.5e6 * f_mhz, 1.5e6 * f_mhz, sweep.points};
@@ -120,19 +132,15 @@ std::vector<netlist_file> report_netlists(const design_report& report) {
 
 int run_report(const report_request& request) {
     const report_inputs& in = request.inputs;
+    if (request.batch) {
+        return run_report_batch(request);
+    }
     if (const std::string error = report_request_error(request); !error.empty()) {
         write_standard_error("vellaro: " + error + "\n");
         return status_usage_error;
     }
 
-    report_settings settings;
-    settings.series = request.series;
-    if (request.sweep || !request.plot_path.empty()) {
-        settings.sweep = band_of(request.sweep.value_or(sweep_request{}), in.f_mhz);
-    }
-    settings.losses = request.losses;
-    settings.power_watts = request.power_watts;
-    const design_report report = make_design_report(in, settings);
+    const design_report report = make_design_report(in, settings_of(request, in.f_mhz));
     std::vector<std::string> paths;
     std::string write_error;
     // A faulted run writes no netlists: a failed command leaves no half set of files behind.
@@ -141,8 +149,10 @@ int run_report(const report_request& request) {
     std::string plot_error;
     const bool plotted = report.fault || request.plot_path.empty() ||
                          write_band_plot(report, request.plot_path, plot_error);
-    const int output_status = write_program_output(request.json ? report_json(report, paths)
-                                                                : report_text(report, paths));
+    const int output_status =
+        write_program_output(request.json  ? report_json(report, paths)
+                             : request.csv ? report_csv_header() + report_csv_row(1, report)
+                                           : report_text(report, paths));
     if (report.fault) {
         // The console's CR LF: a script sees one fault text whichever mode it ran.
         write_standard_error(with_crlf(fault_error_text(*report.fault)));
@@ -167,7 +177,8 @@ int run_report(const report_request& request) {
 std::string report_help_text() {
     return "usage: vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR]\n"
            "                      [--sweep[=F1:F2[:N]]] [--plot=FILE.png] [--qu=QL[,QC]]\n"
-           "                      [--power=W] [--json]\n"
+           "                      [--power=W] [--json | --csv]\n"
+           "       vellaro --report - [the same options but --spice and --plot]\n"
            "\n"
            "Designs the four networks that match R1 to R2 ohms (R1 < R2) at F MHz for the\n"
            "loaded Q asked for, without the dialogue, and prints one block per network:\n"
@@ -226,6 +237,15 @@ std::string report_help_text() {
            "                       the RMS current through each inductor at F, and with\n"
            "                       --qu each part's dissipation\n"
            "  --json               the same report as JSON (docs/report-json.md)\n"
+           "  --csv                a header and one row per design: inputs, parts, Q, check\n"
+           "\n"
+           "--report - reads the designs from standard input, 'F R1 R2 Q' one per line\n"
+           "(blank lines and lines starting with # are skipped), and writes one JSON object\n"
+           "per line (JSON Lines), each with its input line number and its own status, or\n"
+           "CSV rows with --csv. A line that is no design (a bad number, R1 not below R2)\n"
+           "gives an error record and the rest go on. No files are written in this mode.\n"
+           "Its exit status is 0 when every line succeeded, else the highest status of a\n"
+           "line (2 no design, 3 arithmetic fault).\n"
            "\n"
            "Exit status: 0 done; 1 a netlist or the plot could not be written; 2 usage\n"
            "error, or R1 not below R2, or --spice, --sweep or --plot with F not positive;\n"

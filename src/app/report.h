@@ -26,11 +26,16 @@ struct report_request {
     std::optional<e_series> series;
     std::string spice_directory; // empty: no netlists
     bool json = false;
+    bool csv = false;   // --csv: a header and one row per design
+    bool batch = false; // --report -: the designs from standard input, one per line
     std::optional<sweep_request> sweep;
     std::string plot_path;             // empty: no plot
     std::optional<unloaded_q> losses;  // --qu
     std::optional<double> power_watts; // --power
 };
+
+// The report's settings for one design of the request.
+report_settings settings_of(const report_request& request, float f_mhz);
 
 // The band of a sweep request for the working frequency.
 sweep_band band_of(const sweep_request& sweep, float f_mhz);

@@ -15,6 +15,13 @@ inline constexpr int report_json_schema = 1;
 std::string report_text(const design_report& report, const std::vector<std::string>& netlist_paths);
 std::string report_json(const design_report& report, const std::vector<std::string>& netlist_paths);
 
+// CSV, one row per design (docs/report-json.md lists the columns): the header line, the row of
+// a report, the row of a line that is no design. Fields with a comma, a quote or a line end are
+// quoted, their quotes doubled; an infinite figure is "infinity", a figure not computed empty.
+std::string report_csv_header();
+std::string report_csv_row(int line_number, const design_report& report);
+std::string report_csv_error_row(int line_number, int status, std::string_view error);
+
 // One check line of a block, "  check: ...\n".
 std::string check_line(const network_match& check);
 

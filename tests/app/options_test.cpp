@@ -205,6 +205,25 @@ TEST(CommandLine, LossesAndPower) {
     EXPECT_EQ(parse({"--qu=100"}).error, "option '--qu' needs '--report'");
 }
 
+TEST(CommandLine, BatchFromStandardInput) {
+    const command_options batch = parse({"--report", "-", "--csv", "--series=E12"});
+    ASSERT_EQ(batch.action, command_action::report) << batch.error;
+    EXPECT_TRUE(batch.report.batch);
+    EXPECT_TRUE(batch.report.csv);
+    // --json and --csv: the last one wins.
+    const command_options json = parse({"--report", "-", "--csv", "--json"});
+    EXPECT_TRUE(json.report.json);
+    EXPECT_FALSE(json.report.csv);
+    EXPECT_EQ(parse({"--report", "-", "14"}).error, "extra operand '14'");
+    EXPECT_EQ(parse({"--report", "-", "--spice=nets"}).error,
+              "option '--spice' cannot be used with '--report -'");
+    EXPECT_EQ(parse({"--report", "-", "--plot=band.png"}).error,
+              "option '--plot' cannot be used with '--report -'");
+    // A later --report with values is one design again.
+    EXPECT_FALSE(parse({"--report", "-", "--report", "14", "50", "200", "5"}).report.batch);
+    EXPECT_EQ(parse({"--csv"}).error, "option '--csv' needs '--report'");
+}
+
 TEST(CommandLine, ReportUsageErrorsSayWhatIsWrong) {
     struct error_case {
         std::vector<std::string_view> arguments;

@@ -1,4 +1,5 @@
 #include "app/report.h"
+#include "app/report_batch.h"
 #include "app/report_output.h"
 #include "calc/designs.h"
 
@@ -310,6 +311,75 @@ TEST(ReportNetlists, OneFilePerNetworkWithTheParts) {
     EXPECT_NE(files[3].text.find("C41 in n1 5894.6p\nC42 n1 0 99.0p\nL41 n1 0 1.447u\n"),
               std::string::npos)
         << files[3].text;
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReportBatch, EachLineIsADesignACommentOrAnError) {
+    struct line_case {
+        const char* text;
+        bool skipped;
+        const char* error;
+        report_inputs inputs;
+    };
+    const line_case cases[] = {
+        {"14 50 200 5", false, "", {14, 50, 200, 5}},
+        {"  3.5\t50   600 10\r", false, "", {3.5f, 50, 600, 10}},
+        {"14 50 200 -3", false, "", {14, 50, 200, -3}},
+        {"", true, "", {}},
+        {" \t\r", true, "", {}},
+        {"# 80 m band", true, "", {}},
+        {"   #14 50 200 5", true, "", {}},
+        {"14 50 200", false, "a design is four values, F R1 R2 Q; this line has 3", {}},
+        {"14 50 200 5 6", false, "a design is four values, F R1 R2 Q; this line has 5", {}},
+        {"14 50 200 5x", false, "Q '5x' is not a number", {}},
+        {"14,50,200,5", false, "a design is four values, F R1 R2 Q; this line has 1", {}},
+        {"+INF 50 200 5", false, "F '+INF' is not a finite number", {}},
+        {"14 1e39 200 5", false, "R1 '1e39' is not a finite number", {}},
+    };
+    for (const line_case& c : cases) {
+        const batch_line line = read_batch_line(c.text);
+        EXPECT_EQ(line.skipped, c.skipped) << c.text;
+        EXPECT_EQ(line.error, c.error) << c.text;
+        if (!c.skipped && line.error.empty()) {
+            EXPECT_EQ(line.inputs.f_mhz, c.inputs.f_mhz) << c.text;
+            EXPECT_EQ(line.inputs.r1, c.inputs.r1) << c.text;
+            EXPECT_EQ(line.inputs.r2, c.inputs.r2) << c.text;
+            EXPECT_EQ(line.inputs.q_target, c.inputs.q_target) << c.text;
+        }
+    }
+}
+
+TEST(ReportBatch, RecordsAreOneLineEach) {
+    const design_report report = make_design_report({14, 50, 200, 0}, e_series::e12);
+    const std::string record = batch_json_record(7, 3, &report, {});
+    EXPECT_TRUE(record.starts_with("{\"line\": 7, \"status\": 3, \"schema\": 1, \"inputs\": "))
+        << record.substr(0, 80);
+    EXPECT_EQ(record.find('\n'), record.size() - 1);
+    EXPECT_EQ(batch_json_record(2, 2, nullptr, "F 'x' is \"not\" a number"),
+              "{\"line\": 2, \"status\": 2, \"schema\": 1, \"error\": \"F 'x' is \\\"not\\\" a "
+              "number\"}\n");
+}
+
+TEST(ReportCsv, RowsHaveTheHeadersColumnsAndQuoteWhatNeedsIt) {
+    const auto fields = [](const std::string& row) {
+        std::size_t count = 1;
+        bool quoted = false;
+        for (char c : row) {
+            quoted = c == '"' ? !quoted : quoted;
+            count += c == ',' && !quoted ? 1 : 0;
+        }
+        return count;
+    };
+    const std::size_t columns = fields(report_csv_header());
+    EXPECT_EQ(columns, 41u);
+    const design_report fault = make_design_report({14, 50, 200, 0}, std::nullopt);
+    EXPECT_EQ(fields(report_csv_row(3, fault)), columns);
+    const std::string error = report_csv_error_row(4, 2, "F 'a,b' is \"odd\"");
+    EXPECT_EQ(fields(error), columns);
+    EXPECT_TRUE(error.starts_with("4,2,\"F 'a,b' is \"\"odd\"\"\",,")) << error;
 }
 
 } // namespace

@@ -1,0 +1,179 @@
+#include "app/report_batch.h"
+
+#include "app/report_output.h"
+#include "platform/core/number_reader.h"
+#include "platform/os/standard_input.h"
+#include "platform/os/text_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int status_done = 0;
+constexpr int status_not_a_design = 2;
+constexpr int status_arithmetic_fault = 3;
+// Output goes out in blocks of about this size, so memory stays flat on long inputs.
+constexpr std::size_t output_block = 1 << 16;
+
+std::vector<std::string_view> words_of(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t start = line.find_first_not_of(" \t", at);
+        if (start == std::string_view::npos) {
+            break;
+        }
+        const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
+        words.push_back(line.substr(start, end - start));
+        at = end;
+    }
+    return words;
+}
+
+// The report's JSON on one line: each line end with its indentation becomes one space, or
+// nothing before a closing bracket (strings hold no raw line end: they are escaped).
+std::string compact(std::string_view json) {
+    std::string line;
+    line.reserve(json.size());
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        if (json[i] != '\n') {
+            line += json[i];
+            continue;
+        }
+        while (i + 1 < json.size() && json[i + 1] == ' ') {
+            ++i;
+        }
+        const bool closing = i + 1 < json.size() && (json[i + 1] == '}' || json[i + 1] == ']');
+        if (!closing && i + 1 < json.size()) {
+            line += ' ';
+        }
+    }
+    return line;
+}
+
+struct batch_result {
+    int status = status_done;
+    std::string record;
+};
+
+batch_result run_line(int number, std::string_view text, const report_request& request) {
+    batch_result result;
+    const batch_line line = read_batch_line(text);
+    if (line.skipped) {
+        return result;
+    }
+    std::string error = line.error;
+    if (error.empty()) {
+        report_request single = request;
+        single.inputs = line.inputs;
+        single.batch = false;
+        error = report_request_error(single);
+    }
+    if (!error.empty()) {
+        result.status = status_not_a_design;
+        result.record = request.csv ? report_csv_error_row(number, result.status, error)
+                                    : batch_json_record(number, result.status, nullptr, error);
+        return result;
+    }
+    const design_report report =
+        make_design_report(line.inputs, settings_of(request, line.inputs.f_mhz));
+    result.status = report.fault ? status_arithmetic_fault : status_done;
+    result.record = request.csv ? report_csv_row(number, report)
+                                : batch_json_record(number, result.status, &report, {});
+    return result;
+}
+
+} // namespace
+
+batch_line read_batch_line(std::string_view text) {
+    batch_line line;
+    if (text.ends_with('\r')) {
+        text.remove_suffix(1);
+    }
+    const std::vector<std::string_view> words = words_of(text);
+    if (words.empty() || words.front().starts_with('#')) {
+        line.skipped = true;
+        return line;
+    }
+    if (words.size() != 4) {
+        line.error =
+            "a design is four values, F R1 R2 Q; this line has " + std::to_string(words.size());
+        return line;
+    }
+    constexpr std::array<std::string_view, 4> names{"F", "R1", "R2", "Q"};
+    const std::array<float*, 4> values{&line.inputs.f_mhz, &line.inputs.r1, &line.inputs.r2,
+                                       &line.inputs.q_target};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const number_scan scan = scan_number(words[i]);
+        if (!scan.found || scan.consumed != words[i].size()) {
+            line.error = std::string(names[i]) + " '" + std::string(words[i]) + "' is not a number";
+            return line;
+        }
+        if (!std::isfinite(scan.value)) {
+            line.error =
+                std::string(names[i]) + " '" + std::string(words[i]) + "' is not a finite number";
+            return line;
+        }
+        *values[i] = scan.value;
+    }
+    return line;
+}
+
+std::string batch_json_record(int line_number, int status, const design_report* report,
+                              std::string_view error) {
+    std::string head =
+        "{\"line\": " + std::to_string(line_number) + ", \"status\": " + std::to_string(status);
+    if (report == nullptr) {
+        return head + ", \"schema\": " + std::to_string(report_json_schema) +
+               ", \"error\": " + json_string(error) + "}\n";
+    }
+    const std::string json = compact(report_json(*report, {}));
+    // The report's fields after its own opening brace and the space that follows it.
+    return head + ", " + json.substr(json.find_first_not_of("{ ")) + "\n";
+}
+
+int run_report_batch(const report_request& request) {
+    std::string output = request.csv ? report_csv_header() : std::string();
+    std::string pending;
+    int highest = status_done;
+    int number = 0;
+    bool input_open = true;
+    while (input_open || !pending.empty()) {
+        if (input_open && pending.find('\n') == std::string::npos) {
+            input_open = read_standard_input(pending);
+            continue;
+        }
+        // Every whole line read so far (and at the end of the input the last, unended one).
+        std::size_t start = 0;
+        while (start < pending.size()) {
+            std::size_t end = pending.find('\n', start);
+            if (end == std::string::npos) {
+                if (input_open) {
+                    break;
+                }
+                end = pending.size();
+            }
+            const batch_result result =
+                run_line(++number, std::string_view(pending).substr(start, end - start), request);
+            start = end + 1;
+            if (!result.record.empty()) {
+                output += result.record;
+                highest = std::max(highest, result.status);
+            }
+            if (output.size() >= output_block) {
+                if (const int written = write_program_output(output); written != status_done) {
+                    return written;
+                }
+                output.clear();
+            }
+        }
+        pending.erase(0, std::min(start, pending.size()));
+    }
+    if (const int written = write_program_output(output); written != status_done) {
+        return written;
+    }
+    return highest;
+}
