@@ -44,10 +44,16 @@ const wasm_bytes = fetch('vellaro.wasm').then((response) => {
     return response.arrayBuffer();
 });
 
+// The largest whole number of device pixels per screen pixel that fits (at least one), so each
+// screen pixel is a sharp square also where a CSS pixel is not one device pixel; `scale` is the
+// same in CSS pixels.
 function choose_scale() {
-    const room_x = Math.max(screen_width, document.documentElement.clientWidth - 40);
-    const room_y = Math.max(screen_height, window.innerHeight - 180);
-    scale = Math.max(1, Math.floor(Math.min(room_x / screen_width, room_y / screen_height)));
+    const ratio = window.devicePixelRatio || 1;
+    const room_x = (document.documentElement.clientWidth - 40) * ratio;
+    const room_y = (window.innerHeight - 180) * ratio;
+    const device_scale =
+        Math.max(1, Math.floor(Math.min(room_x / screen_width, room_y / screen_height)));
+    scale = device_scale / ratio;
     canvas.style.width = screen_width * scale + 'px';
     canvas.style.height = screen_height * scale + 'px';
     if (current_run) {

@@ -47,6 +47,7 @@ before(async () => {
 
 after(async () => {
     await context?.close();
+    assert.deepEqual(foreign_requests, [], 'the page asked for something beyond its server');
 });
 
 // The desktop program's run on the same input: its screenshot as RGBA bytes, its streams.
@@ -175,6 +176,21 @@ test('the text cursor lies over the screen at the prompt, outside its pixels', a
     assert.deepEqual(cursor, [17 * 8, 6 * 16 + 14, 8, 2]);
     assert_same_screen(await canvas_pixels(), desktop_run('', 'first-prompt').pixels,
                        'screen at the first prompt');
+});
+
+test('the screen is shown at a whole scale with sharp pixels, also after a resize', async () => {
+    await fresh_page();
+    const shown = async () => page.evaluate(() => {
+        const screen = document.getElementById('screen');
+        return [screen.clientWidth, screen.clientHeight, getComputedStyle(screen).imageRendering];
+    });
+    // 1400 x 1200 holds the screen twice over, not three times.
+    assert.deepEqual(await shown(), [1280, 960, 'pixelated']);
+    await page.setViewportSize({width: 900, height: 700});
+    await page.waitForFunction(() => document.getElementById('screen').clientWidth === 640);
+    assert.deepEqual(await shown(), [640, 480, 'pixelated']);
+    await page.setViewportSize({width: 1400, height: 1200});
+    await page.waitForFunction(() => document.getElementById('screen').clientWidth === 1280);
 });
 
 test('a refused pair shows the reminder and asks R1 and R2 again', async () => {
