@@ -75,8 +75,8 @@ bool write_netlists(const std::string& directory, const design_report& report,
 report_settings settings_of(const report_request& request, float f_mhz) {
     report_settings settings;
     settings.series = request.series;
-    if (request.sweep || !request.plot_path.empty()) {
-        settings.sweep = band_of(request.sweep.value_or(sweep_request{}), f_mhz);
+    if (request.sweep) {
+        settings.sweep = band_of(*request.sweep, f_mhz);
     }
     settings.losses = request.losses;
     settings.power_watts = request.power_watts;
@@ -147,8 +147,10 @@ int run_report(const report_request& request) {
     const bool written = report.fault || request.spice_directory.empty() ||
                          write_netlists(request.spice_directory, report, paths, write_error);
     std::string plot_error;
-    const bool plotted = report.fault || request.plot_path.empty() ||
-                         write_band_plot(report, request.plot_path, plot_error);
+    const bool plotted =
+        report.fault || request.plot_path.empty() ||
+        write_band_plot(report, band_of(request.sweep.value_or(sweep_request{}), in.f_mhz),
+                        request.plot_path, plot_error);
     const int output_status =
         write_program_output(request.json  ? report_json(report, paths)
                              : request.csv ? report_csv_header() + report_csv_row(1, report)

@@ -33,6 +33,11 @@ struct frequency_axis {
     double start_hz, stop_hz;
 };
 
+// A network that could be checked has a curve; one that cannot be built has none.
+bool has_curve(const network_report& network) {
+    return network.complete && network.printed.check.state == check_state::checked;
+}
+
 std::string text_of(const char* format, double value) {
     std::array<char, 64> buffer{};
     std::snprintf(buffer.data(), buffer.size(), format, value);
@@ -139,7 +144,7 @@ void draw_legend(graphics_state& g, screen_buffer& screen, const design_report& 
         const int colour = network_colours[static_cast<std::size_t>(network.network->number - 1)];
         std::string label =
             std::to_string(network.network->number) + " " + std::string(network.network->name);
-        if (!network.band) {
+        if (!has_curve(network)) {
             label += " (no curve)";
         }
         g.colour = colour;
@@ -162,13 +167,10 @@ std::string title_of(const design_report& report) {
 
 } // namespace
 
-void draw_band_plot(const design_report& report, screen_buffer& screen) {
+void draw_band_plot(const design_report& report, const sweep_band& band, screen_buffer& screen) {
     screen_clear(screen);
-    if (!report.settings.sweep) {
-        return;
-    }
     graphics_state g;
-    const frequency_axis axis{report.settings.sweep->start_hz, report.settings.sweep->stop_hz};
+    const frequency_axis axis{band.start_hz, band.stop_hz};
     write_text(g, screen, 320, 12, title_of(report), title_colour, center_text, top_text);
     draw_frame(g, screen, return_loss_panel, axis);
     draw_frame(g, screen, gain_panel, axis);
@@ -177,7 +179,7 @@ void draw_band_plot(const design_report& report, screen_buffer& screen) {
     dashed_line(g, screen, return_loss_panel.left, vswr_2_y, return_loss_panel.right, vswr_2_y,
                 vswr_2_colour);
     for (const network_report& network : report.networks) {
-        if (!network.band) {
+        if (!has_curve(network)) {
             continue;
         }
         draw_curve(g, screen, return_loss_panel, axis, network, report.inputs,
@@ -197,9 +199,10 @@ void draw_band_plot(const design_report& report, screen_buffer& screen) {
     draw_legend(g, screen, report);
 }
 
-bool write_band_plot(const design_report& report, const std::string& path, std::string& error) {
+bool write_band_plot(const design_report& report, const sweep_band& band, const std::string& path,
+                     std::string& error) {
     // A screen of its own: some 300 kB, kept off the stack.
     auto screen = std::make_unique<screen_buffer>();
-    draw_band_plot(report, *screen);
+    draw_band_plot(report, band, *screen);
     return write_screen_png(*screen, path, error);
 }

@@ -8,9 +8,9 @@
 
 #include <string>
 
-// The picture of a report made with a sweep band.
-void draw_band_plot(const design_report& report, screen_buffer& screen);
+// The picture of a report over a band, each network from its printed parts.
+void draw_band_plot(const design_report& report, const sweep_band& band, screen_buffer& screen);
 
 // Draws it and writes it as an indexed PNG, all or nothing; false with the reason in error.
-[[nodiscard]] bool write_band_plot(const design_report& report, const std::string& path,
-                                   std::string& error);
+[[nodiscard]] bool write_band_plot(const design_report& report, const sweep_band& band,
+                                   const std::string& path, std::string& error);

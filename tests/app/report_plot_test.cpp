@@ -21,7 +21,7 @@ int count_colour(const screen_buffer& screen, int colour, int left, int top, int
 
 std::unique_ptr<screen_buffer> plot_of(const design_report& report) {
     auto screen = std::make_unique<screen_buffer>();
-    draw_band_plot(report, *screen);
+    draw_band_plot(report, *report.settings.sweep, *screen);
     return screen;
 }
 
@@ -63,7 +63,7 @@ TEST(ReportPlot, FAndTheVswr2LineAreMarked) {
 TEST(ReportPlot, ANetworkThatCannotBeBuiltHasNoCurve) {
     const design_report report =
         make_design_report({14, 50, 200, -3}, std::nullopt, sweep_band{10e6, 20e6, 11});
-    ASSERT_FALSE(report.networks[3].band.has_value());
+    ASSERT_EQ(report.networks[3].printed.check.state, check_state::cannot_be_built);
     const auto screen = plot_of(report);
     // Network 4's colour shows only in its legend entry at the bottom.
     EXPECT_EQ(count_colour(*screen, 13, 0, 0, 639, 440), 0);

@@ -157,6 +157,8 @@ assert data[:8] == b"\x89PNG\r\n\x1a\n"
 width, height, depth, colour_type = struct.unpack(">IIBB", data[16:26])
 assert (width, height, colour_type) == (640, 480, 3), (width, height, colour_type)
 PY
+# The plot alone changes nothing in the report: the default band is the picture's only.
+grep -q '^  band ' "$work/out" && fail "plot: band tables printed without --sweep"
 run --report 14 50 200 5 --plot="$work/missing/band.png"
 [ "$status" -eq 1 ] || fail "plot into a missing directory: status $status"
 grep -qF "vellaro: cannot write the plot $work/missing/band.png: " "$work/err" ||
