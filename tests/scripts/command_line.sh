@@ -39,6 +39,9 @@ expect 2 "vellaro: extra operand 'extra'
 $try_help" --version extra
 expect 2 "vellaro: option '--json' needs '--report'
 $try_help" --json
+# An optional value is taken only after "=": the next word is an operand.
+expect 2 "vellaro: extra operand '1:2'
+$try_help" --report 14 50 200 5 --sweep 1:2
 
 # -h and --help are one text, on standard output; so are -V and --version.
 "$vellaro" -h >"$work/short-help" 2>&1 || fail "-h: status $?"
