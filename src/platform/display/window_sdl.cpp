@@ -338,8 +338,11 @@ void window_close(window_session* session) {
     if (session == nullptr) {
         return;
     }
+    // SDL and the libraries it loaded may say goodbye on standard error too.
+    const silenced_stderr silenced = silence_standard_error();
     SDL_StopTextInput();
     release_window(session);
+    restore_standard_error(silenced);
 }
 
 void window_present(window_session* session, const screen_buffer& screen,
