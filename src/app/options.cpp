@@ -110,6 +110,8 @@ bool parse_display_kind(std::string_view name, display_kind& kind) {
         kind = display_kind::window;
     } else if (name == "text") {
         kind = display_kind::text;
+    } else if (name == "plain") {
+        kind = display_kind::plain;
     } else {
         return false;
     }
@@ -232,7 +234,7 @@ std::string apply_option(parse_state& state, int code, std::string_view value, b
     case option_display:
         if (!parse_display_kind(value, options.display)) {
             return "invalid argument '" + std::string(value) +
-                   "' for '--display' (auto, window or text)";
+                   "' for '--display' (auto, window, text or plain)";
         }
         break;
     case option_input:
@@ -386,7 +388,7 @@ std::string usage_error_text(std::string_view error) {
 }
 
 std::string help_text() {
-    return "usage: vellaro [--display=auto|window|text] [--input=auto|window]\n"
+    return "usage: vellaro [--display=auto|window|text|plain] [--input=auto|window]\n"
            "               [--screenshot=FILE.png]\n"
            "       vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR]\n"
            "                      [--sweep[=F1:F2[:N]]] [--plot=FILE.png] [--qu=QL[,QC]]\n"
@@ -403,6 +405,8 @@ std::string help_text() {
            "  --display=auto      a window when one can be opened, else the terminal (default)\n"
            "  --display=window    a window; ends with status 255 when none can be opened\n"
            "  --display=text      no window: the dialogue on the terminal or standard output\n"
+           "  --display=plain     the dialogue line by line without escape sequences, for a\n"
+           "                      terminal that cannot place the cursor or is too small\n"
            "  --input=auto        the values typed into the window when standard input is a\n"
            "                      terminal, else read from standard input (default)\n"
            "  --input=window      always typed into the window, as when started from a menu\n"

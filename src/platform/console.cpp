@@ -29,7 +29,9 @@ void forget_input_line(typed_lines& typed) {
 void console_write(std::string_view text) {
     const std::string bytes = with_crlf(text);
     run_state& run = current_run();
-    if (display_stdout_enabled()) {
+    if (run.display.active == active_display::plain) {
+        stream_write_output(plain_lines_feed(run.display.plain, bytes));
+    } else if (display_stdout_enabled()) {
         // All of it at once, so a prompt is complete on the terminal before the read waits.
         stream_write_output(bytes);
     }

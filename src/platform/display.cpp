@@ -8,6 +8,7 @@
 #include "platform/core/line_editor.h"
 #include "platform/os/standard_input.h"
 #include "platform/os/terminal.h"
+#include "platform/os/terminal_capabilities.h"
 #include "platform/output_streams.h"
 #include "platform/program_end.h"
 #include "platform/run_state.h"
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr int status_interrupted = 130;
+// The rows left on the normal screen after the program: all but the closing prompt's.
+constexpr int last_row_kept = 28;
 
 std::string_view environment(const char* name) {
     const char* value = std::getenv(name);
@@ -37,6 +40,28 @@ display_facts facts_of_this_run(const display_state& display) {
     facts.stdin_terminal = is_terminal(STDIN_FILENO);
     facts.stdout_terminal = is_terminal(STDOUT_FILENO);
     return facts;
+}
+
+// The terminal brought up to date with the cells, and what it is to show after the program: on
+// the alternate screen (or under the notice) the values and result lines as plain text; on a
+// terminal without one the picture itself stays, the cursor below it.
+void paint_terminal(run_state& run) {
+    display_state& display = run.display;
+    if (display.active != active_display::terminal) {
+        return;
+    }
+    int rows = console_rows;
+    int columns = console_columns;
+    terminal_size(rows, columns);
+    terminal_write(
+        terminal_paint(display.picture, run.console.cells, display.terminal, rows, columns));
+    const bool picture_stays =
+        display.terminal.enter_alternate.empty() && !display.picture.notice_shown;
+    terminal_set_farewell(picture_stays
+                              ? display.terminal.attributes_off +
+                                    terminal_move_to(display.terminal, console_rows - 1, 0) + "\r\n"
+                              : display.terminal.attributes_off +
+                                    console_as_plain_text(run.console.cells, last_row_kept));
 }
 
 void write_screenshot(display_state& display, const screen_buffer& screen) {
@@ -105,20 +130,21 @@ bool window_read_line(run_state& run, std::string& line) {
 }
 
 // A line typed at the terminal, edited by the program: the terminal echoes nothing itself, so a
-// key typed ahead shows only when the read takes its line, at the prompt it answers.
+// key typed ahead shows only when the read takes its line, at the prompt it answers. The terminal
+// is painted from the cells after every key, and whole again after a resize or a resume.
 bool terminal_read_line(run_state& run, std::string& line) {
     line_editor editor = line_editor_start(run.console);
     const terminal_editing_keys keys = terminal_keys();
     for (;;) {
+        paint_terminal(run);
         const input_event event = text_next_terminal_event(run.display.input, keys);
+        if (event.kind == input_kind::redraw) {
+            run.display.picture.valid = false;
+            continue;
+        }
         std::size_t consumed = 0;
         const edit_outcome outcome =
             line_editor_apply(editor, run.console, run.screen, event, consumed);
-        if (outcome == edit_outcome::line_ended) {
-            editor.terminal_echo += "\r\n"; // the screen cells get the line end from the console
-        }
-        terminal_echo(editor.terminal_echo);
-        editor.terminal_echo.clear();
         if (outcome != edit_outcome::goes_on) {
             return finish_line(editor, outcome, line);
         }
@@ -127,20 +153,50 @@ bool terminal_read_line(run_state& run, std::string& line) {
 
 bool piped_read_line(run_state& run, std::string& line) {
     present_window_if_shown(run);
+    paint_terminal(run);
     if (!text_read_line(run.display.input, line)) {
         return false;
     }
     echo_piped_line(run.console, run.screen, line);
+    if (run.display.active == active_display::plain) {
+        if (!run.display.input.in_memory && is_terminal(STDIN_FILENO)) {
+            plain_lines_line_typed(run.display.plain); // the terminal echoed it, Enter too
+        } else {
+            // Nobody typed it: the transcript shows the value after its prompt.
+            stream_write_output(line + "\r\n");
+            plain_lines_line_typed(run.display.plain);
+        }
+    }
     return true;
 }
 
-void open_terminal(display_state& display) {
+void open_terminal(display_state& display, terminal_capabilities terminal) {
     display.active = active_display::terminal;
+    display.terminal = std::move(terminal);
     // Line mode before the first prompt, so even a key typed during the set-up waits, unechoed,
     // for the read of its line.
     display.choice.lines_edited_here =
         display.choice.lines_edited_here && terminal_enter_line_mode();
-    terminal_enter_alternate_screen();
+    terminal_take_screen(display.terminal.enter_alternate, display.terminal.leave_alternate,
+                         display.terminal.attributes_off + display.terminal.clear_all);
+}
+
+// The window is the keyboard: the terminal it was started from says so, once.
+void tell_where_to_type(const display_choice& choice) {
+    if (choice.keys_from_window) {
+        terminal_tell("vellaro: the dialogue is in the window \"VELLARO (v3.0)\"; type there\r\n");
+    }
+}
+
+// After a window run started from a terminal: its values and result lines stay there, and what
+// was typed into the terminal meanwhile never reaches the shell.
+void leave_window_results(const run_state& run) {
+    if (!run.display.choice.console_to_stdout) {
+        terminal_write(console_as_plain_text(run.console.cells, last_row_kept));
+    }
+    if (run.display.choice.keys_from_window) {
+        terminal_discard_typeahead();
+    }
 }
 
 } // namespace
@@ -168,6 +224,11 @@ bool display_open() {
         return true;
     }
     display_facts facts = facts_of_this_run(display);
+    terminal_capabilities terminal;
+    if (facts.stdout_terminal) {
+        terminal = terminal_capabilities_of(std::getenv("TERM"));
+        facts.terminal_addressable = terminal.addressable;
+    }
     window_attempt attempt;
     if (window_worth_trying(facts)) {
         attempt = window_open();
@@ -182,9 +243,13 @@ bool display_open() {
     case display_place::window:
         display.window = attempt.session;
         display.active = active_display::window;
+        tell_where_to_type(display.choice);
         return true;
     case display_place::terminal:
-        open_terminal(display);
+        open_terminal(display, std::move(terminal));
+        return true;
+    case display_place::plain:
+        display.active = active_display::plain;
         return true;
     case display_place::text_stream:
         display.active = active_display::text_stream;
@@ -205,8 +270,10 @@ void display_close() {
         if (display.active == active_display::window) {
             window_close(display.window);
             display.window = nullptr;
-        } else {
-            terminal_leave_alternate_screen();
+            leave_window_results(run);
+        } else if (display.active == active_display::terminal) {
+            paint_terminal(run);
+            terminal_give_back_screen();
         }
         display.active = active_display::closed;
     }
@@ -246,7 +313,15 @@ int display_wait_key() {
             .key_code;
     }
     present_window_if_shown(run);
-    return text_wait_key(display.input, !display.input.in_memory && is_terminal(STDIN_FILENO));
+    for (;;) {
+        paint_terminal(run);
+        const key_press press =
+            text_wait_key(display.input, !display.input.in_memory && is_terminal(STDIN_FILENO));
+        if (!press.redraw) {
+            return press.key;
+        }
+        display.picture.valid = false;
+    }
 }
 
 void display_use_memory(std::string input) {

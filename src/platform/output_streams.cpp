@@ -50,7 +50,7 @@ void stream_write_error(std::string_view bytes) {
 
 void stream_write_error_lines(std::string_view text) {
     const std::string bytes = with_crlf(text);
-    if (terminal_in_alternate_screen()) {
+    if (terminal_screen_taken()) {
         current_run().streams.held_errors += bytes;
     } else {
         stream_write_error(bytes);

@@ -23,7 +23,7 @@ std::string with_crlf(std::string_view text);
 void stream_write_output(std::string_view bytes);
 void stream_write_error(std::string_view bytes);
 
-// Fault lines: newlines as CR LF; held while a terminal shows the program's alternate screen,
+// Fault lines: newlines as CR LF; held while the program has the terminal's screen,
 // and written when the display is restored (stream_flush_held_errors).
 void stream_write_error_lines(std::string_view text);
 void stream_flush_held_errors();

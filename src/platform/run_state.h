@@ -12,7 +12,9 @@
 #include "platform/core/console_escape.h"
 #include "platform/core/display_choice.h"
 #include "platform/core/graphics_state.h"
+#include "platform/core/plain_lines.h"
 #include "platform/core/screen.h"
+#include "platform/display/terminal_screen.h"
 #include "platform/display/text_input.h"
 #include "platform/display/window_adapter.h"
 
@@ -28,7 +30,7 @@ struct typed_lines {
     bool ended = false;
 };
 
-enum class active_display { closed, window, terminal, text_stream };
+enum class active_display { closed, window, terminal, plain, text_stream };
 
 struct display_state {
     display_kind asked = display_kind::automatic;
@@ -41,6 +43,10 @@ struct display_state {
     text_input input;
     // What a paste into the window held after its first line end: the next lines typed.
     std::string paste_rest;
+    // The terminal painted from the cells (active terminal), or written as plain lines.
+    terminal_capabilities terminal;
+    terminal_picture picture;
+    plain_lines plain;
 };
 
 struct output_streams {

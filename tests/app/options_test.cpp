@@ -30,6 +30,7 @@ TEST(CommandLine, AcceptedForms) {
         {{"--display=auto"}, display_kind::automatic, ""},
         {{"--display=window"}, display_kind::window, ""},
         {{"--display=text"}, display_kind::text, ""},
+        {{"--display=plain"}, display_kind::plain, ""},
         {{"--display", "text"}, display_kind::text, ""},
         {{"--disp=text"}, display_kind::text, ""},
         {{"--d", "window"}, display_kind::window, ""},
@@ -72,8 +73,8 @@ TEST(CommandLine, UsageErrorsSayWhatWasWrong) {
         std::string_view error; // empty: getopt_long's own line (checked end to end)
     };
     const std::vector<refused> cases = {
-        {{"--display=vga"}, "invalid argument 'vga' for '--display' (auto, window or text)"},
-        {{"--display="}, "invalid argument '' for '--display' (auto, window or text)"},
+        {{"--display=vga"}, "invalid argument 'vga' for '--display' (auto, window, text or plain)"},
+        {{"--display="}, "invalid argument '' for '--display' (auto, window, text or plain)"},
         {{"--display"}, ""},
         {{"--screenshot="}, "option '--screenshot' needs a file name"},
         {{"--screenshot"}, ""},

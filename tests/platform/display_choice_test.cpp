@@ -28,6 +28,14 @@ display_facts facts(display_kind asked, bool opened, const char* driver, const c
     f.stdin_terminal = stdin_tty;
     f.stdout_terminal = stdout_tty;
     f.window_keys_asked = window_keys;
+    f.terminal_addressable = stdout_tty;
+    return f;
+}
+
+// TERM=dumb: a terminal at both ends that cannot place the cursor.
+display_facts dumb_terminal() {
+    display_facts f = facts(display_kind::automatic, false, "", "", "", true, true);
+    f.terminal_addressable = false;
     return f;
 }
 
@@ -42,7 +50,7 @@ TEST(DisplayChoice, EveryCaseOfAskedOpenedAndTerminals) {
         {"window, output to a file", facts(window, true, "wayland", "", "", true, false), p::window,
          true, true, false, ""},
         {"stale DISPLAY, auto: the terminal", facts(automatic, false, "", "", ":79", true, true),
-         p::terminal, false, true, true, ""},
+         p::terminal, false, false, true, ""},
         {"stale DISPLAY, window: the error", facts(window, false, "", "", ":79", true, true),
          p::none, false, true, false, "no X server answers at DISPLAY=:79"},
         {"offscreen fallback counts as no window",
@@ -52,23 +60,30 @@ TEST(DisplayChoice, EveryCaseOfAskedOpenedAndTerminals) {
          facts(window, true, "offscreen", "", ":79", false, false), p::none, false, true, false,
          "no X server answers at DISPLAY=:79"},
         {"dummy fallback counts as no window",
-         facts(automatic, true, "dummy", "", ":0", true, true), p::terminal, false, true, true, ""},
+         facts(automatic, true, "dummy", "", ":0", true, true), p::terminal, false, false, true, ""},
         {"offscreen asked for counts",
          facts(window, true, "offscreen", "offscreen", "", false, false), p::window, false, true,
          false, ""},
         {"no desktop, window", facts(window, false, "", "", "", false, false), p::none, false, true,
          false, "no desktop to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)"},
         {"text asked, window possible", facts(text, false, "", "", ":0", true, true), p::terminal,
-         false, true, true, ""},
+         false, false, true, ""},
         {"text, input from a pipe", facts(text, false, "", "", "", false, true), p::terminal, false,
-         true, false, ""},
+         false, false, ""},
+        {"plain asked", facts(plain, false, "", "", ":0", true, true), p::plain, false, true,
+         false, ""},
+        {"plain asked, output to a pipe", facts(plain, false, "", "", "", false, false), p::plain,
+         false, true, false, ""},
+        {"a terminal without cursor addressing", dumb_terminal(), p::plain, false, true, false,
+         ""},
         {"text, output to a pipe", facts(text, false, "", "", "", true, false), p::text_stream,
          false, true, false, ""},
         // A desktop menu's launch: standard input and output on /dev/null, --input=window.
         {"menu launch, window keys asked", facts(window, true, "x11", "", ":0", false, false, true),
          p::window, true, true, false, ""},
         {"window keys asked, no desktop: the terminal",
-         facts(automatic, false, "", "", "", true, true, true), p::terminal, false, true, true, ""},
+         facts(automatic, false, "", "", "", true, true, true), p::terminal, false, false, true,
+         ""},
     };
     for (const choice_case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -31,7 +31,7 @@ expect 2 "vellaro: option '--display' requires an argument
 $try_help" --display
 expect 2 "vellaro: option '--json' doesn't allow an argument
 $try_help" --report 14 50 200 5 --json=yes
-expect 2 "vellaro: invalid argument 'vga' for '--display' (auto, window or text)
+expect 2 "vellaro: invalid argument 'vga' for '--display' (auto, window, text or plain)
 $try_help" --display=vga
 expect 2 "vellaro: extra operand 'foo'
 $try_help" -- foo

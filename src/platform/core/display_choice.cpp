@@ -30,10 +30,14 @@ std::string why_no_window(const display_facts& facts) {
     return "no desktop to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)";
 }
 
+bool window_allowed(const display_facts& facts) {
+    return facts.asked == display_kind::automatic || facts.asked == display_kind::window;
+}
+
 } // namespace
 
 bool window_worth_trying(const display_facts& facts) {
-    return facts.asked != display_kind::text && facts.window_built &&
+    return window_allowed(facts) && facts.window_built &&
            (facts.window_is_whole_console || !facts.x_display.empty() ||
             !facts.wayland_display.empty() || !facts.video_driver_asked.empty());
 }
@@ -48,7 +52,7 @@ bool window_is_visible(const display_facts& facts) {
 
 display_choice choose_display(const display_facts& facts) {
     display_choice choice;
-    if (facts.asked != display_kind::text && window_is_visible(facts)) {
+    if (window_allowed(facts) && window_is_visible(facts)) {
         choice.place = display_place::window;
         choice.keys_from_window =
             facts.stdin_terminal || facts.window_keys_asked || facts.window_is_whole_console;
@@ -61,9 +65,20 @@ display_choice choose_display(const display_facts& facts) {
         choice.reason = why_no_window(facts);
         return choice;
     }
-    choice.place = facts.stdout_terminal ? display_place::terminal : display_place::text_stream;
-    // With only standard input a terminal (output to a pipe or file) the terminal keeps its own
-    // line editing and echo.
-    choice.lines_edited_here = facts.stdin_terminal && facts.stdout_terminal;
+    if (facts.asked == display_kind::plain ||
+        (facts.stdout_terminal && !facts.terminal_addressable)) {
+        // The terminal keeps its own line editing and echo.
+        choice.place = display_place::plain;
+        return choice;
+    }
+    if (!facts.stdout_terminal) {
+        // With only standard input a terminal (output to a pipe or file) the terminal keeps its
+        // own line editing and echo.
+        choice.place = display_place::text_stream;
+        return choice;
+    }
+    choice.place = display_place::terminal;
+    choice.console_to_stdout = false;
+    choice.lines_edited_here = facts.stdin_terminal;
     return choice;
 }

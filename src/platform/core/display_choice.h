@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-enum class display_kind { automatic, window, text };
+enum class display_kind { automatic, window, text, plain };
 
 struct display_facts {
     display_kind asked = display_kind::automatic;
@@ -26,11 +26,14 @@ struct display_facts {
     // --input=window: the window is the keyboard even when standard input is no terminal, as
     // when a desktop menu starts the program with standard input on /dev/null.
     bool window_keys_asked = false;
+    // The terminal on standard output can place the cursor (terminfo's cup).
+    bool terminal_addressable = false;
 };
 
 enum class display_place {
     window,      // the window shows the screen
-    terminal,    // the terminal on standard output is the console (its alternate screen)
+    terminal,    // the terminal on standard output is the console, painted from its cells
+    plain,       // plain lines without escape sequences (--display=plain, or no cursor addressing)
     text_stream, // no pixels shown: the console's bytes go to standard output as they are
     none,        // nothing can show the screen: the graphics error
 };
@@ -40,7 +43,8 @@ struct display_choice {
     // Lines and keys come from the window (someone sits at it), else from standard input, so
     // scripts can drive every display.
     bool keys_from_window = false;
-    // Console bytes to standard output: not when the window is the console of a terminal.
+    // Console bytes to standard output: not when the window is the console of a terminal, nor
+    // when the terminal is painted from the cells.
     bool console_to_stdout = true;
     // The program edits the typed lines itself: the terminal is both ends of the console.
     bool lines_edited_here = false;

@@ -15,6 +15,7 @@ enum class input_kind {
     end_of_input,    // a hang-up, the window's close button
     interrupt,       // Ctrl-C in the window (a terminal raises SIGINT by itself)
     key,             // a key at the final wait: `key_code` holds its first code
+    redraw,          // the terminal was resized or resumed: paint it again
     nothing,         // asks for nothing (a key without text, a window exposed)
 };
 

@@ -28,12 +28,6 @@ void type_character(line_editor& editor, console_model& console, screen_buffer& 
     const auto byte = static_cast<unsigned char>(code);
     editor.line += static_cast<char>(byte);
     cells_put_glyph(console.cells, screen, byte);
-    if (byte < 0x80) {
-        editor.terminal_echo += static_cast<char>(byte);
-    } else {
-        editor.terminal_echo += static_cast<char>(0xC0 | byte >> 6);
-        editor.terminal_echo += static_cast<char>(0x80 | (byte & 0x3F));
-    }
 }
 
 void erase_last(line_editor& editor, console_model& console, screen_buffer& screen) {
@@ -44,7 +38,6 @@ void erase_last(line_editor& editor, console_model& console, screen_buffer& scre
     editor.line.pop_back();
     if (!shows_nothing(last)) {
         cells_erase_left(console.cells, screen);
-        editor.terminal_echo += "\b \b";
     }
 }
 
@@ -116,6 +109,7 @@ edit_outcome line_editor_apply(line_editor& editor, console_model& console, scre
     case input_kind::interrupt:
         return edit_outcome::interrupted;
     case input_kind::key:
+    case input_kind::redraw:
     case input_kind::nothing:
         break;
     }

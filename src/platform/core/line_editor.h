@@ -22,9 +22,6 @@ struct line_editor {
     // Characters that may still be shown: up to the end of the prompt's row, at most 126.
     std::size_t capacity = 0;
     utf8_decoder decoder;
-    // The echo as a terminal's own line discipline shows it (the characters, "\b \b"), for an
-    // adapter whose terminal shows the bytes sent to it.
-    std::string terminal_echo;
 };
 
 enum class edit_outcome { goes_on, line_ended, input_ended, interrupted };

@@ -135,22 +135,25 @@ input_event text_next_terminal_event(text_input& input, const terminal_editing_k
         if (input.escape == key_escape_state::after_escape) {
             input.escape = key_escape_state::none; // a key's sequence comes whole: this was Esc
         }
+        if (!input.ended && terminal_wait_for_input() == terminal_wait::redraw) {
+            return {input_kind::redraw, {}, 0};
+        }
         if (!fill_pending(input)) {
             return {input_kind::end_of_input, {}, 0}; // the terminal hung up
         }
     }
 }
 
-int text_wait_key(text_input& input, bool stdin_is_terminal) {
+key_press text_wait_key(text_input& input, bool stdin_is_terminal) {
     if (input.pending.empty()) {
         if (!input.in_memory && !input.ended && stdin_is_terminal) {
             return terminal_read_key();
         }
         if (!fill_pending(input)) {
-            return -1;
+            return {};
         }
     }
     const auto key = static_cast<unsigned char>(input.pending.front());
     input.pending.erase(0, 1);
-    return key;
+    return {key, false};
 }

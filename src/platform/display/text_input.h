@@ -24,9 +24,10 @@ struct text_input {
 bool text_read_line(text_input& input, std::string& line);
 
 // The next event typed at a terminal in line mode (bytes as they arrive, no echo by the
-// terminal): text, the editing keys of `keys`, Enter. end_of_input when the terminal hangs up.
+// terminal): text, the editing keys of `keys`, Enter; redraw when the terminal was resized or
+// resumed; end_of_input when the terminal hangs up.
 input_event text_next_terminal_event(text_input& input, const terminal_editing_keys& keys);
 
 // The final key's first code; -1 at end of input. A key typed at a terminal is one key press,
-// not the rest of a line.
-int text_wait_key(text_input& input, bool stdin_is_terminal);
+// not the rest of a line (and redraw asks for a paint before the wait goes on).
+key_press text_wait_key(text_input& input, bool stdin_is_terminal);

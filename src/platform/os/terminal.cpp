@@ -1,38 +1,54 @@
-// Terminal handling for the text adapter. Everything a signal handler may need is kept in plain
-// sig_atomic_t flags and one saved termios, so the handler restores with write(2) and tcsetattr(3)
-// alone, both async-signal-safe.
 #include "platform/os/terminal.h"
 
 #include "platform/os/write_all.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr char enter_alternate_screen[] = "\x1b[?1049h\x1b[2J\x1b[H";
-constexpr char leave_alternate_screen[] = "\x1b[?1049l";
+// The escape strings the handlers need, copied when the screen is taken.
+struct screen_strings {
+    char enter[128] = {};
+    std::size_t enter_size = 0;
+    char leave[128] = {};
+    std::size_t leave_size = 0;
+};
+screen_strings strings;
 
-volatile std::sig_atomic_t alternate_screen_shown = 0;
+// What stays on the terminal after the program; its size is 0 while it is being replaced.
+char farewell[16384];
+volatile std::sig_atomic_t farewell_size = 0;
+
+volatile std::sig_atomic_t screen_taken = 0;
 // Set while the terminal is in a mode of ours (line mode or the key read's raw mode); shell_mode
 // is then the mode the shell gave the program, the one every way out restores.
 volatile std::sig_atomic_t mode_changed = 0;
 termios shell_mode{};
-bool line_mode_active = false;
-int echo_fd = STDOUT_FILENO;
+termios line_mode{};
+volatile std::sig_atomic_t line_mode_active = 0;
+// What Ctrl-Z gave back, to be taken again on fg.
+volatile std::sig_atomic_t suspended_screen = 0;
+volatile std::sig_atomic_t suspended_mode = 0;
 bool handlers_installed = false;
+// Written by the handlers of SIGWINCH and SIGCONT, read by the waits: no wake-up is lost between
+// a check and a wait.
+int wake_pipe[2] = {-1, -1};
 
 // The rest of an escape sequence arrives within a few milliseconds of its first byte.
 constexpr int key_tail_timeout_ms = 30;
 
-void write_to_terminal(int fd, const char* bytes, std::size_t count) {
+void write_to_terminal(const char* bytes, std::size_t count) {
     // The terminal may be gone (a hang-up): then there is nothing left to show or restore on it.
-    static_cast<void>(write_all(fd, bytes, count));
+    static_cast<void>(write_all(STDOUT_FILENO, bytes, count));
 }
 
 void restore_mode() {
@@ -42,34 +58,110 @@ void restore_mode() {
     }
 }
 
-void restore_terminal() {
+enum class leaving { for_good, for_a_stop };
+
+void restore_terminal(leaving how) {
     restore_mode();
-    if (alternate_screen_shown) {
-        write_to_terminal(STDOUT_FILENO, leave_alternate_screen, sizeof leave_alternate_screen - 1);
-        alternate_screen_shown = 0;
+    if (screen_taken) {
+        write_to_terminal(strings.leave, strings.leave_size);
+        if (how == leaving::for_good) {
+            write_to_terminal(farewell, static_cast<std::size_t>(farewell_size));
+        }
+        screen_taken = 0;
+    }
+}
+
+void wake_the_waits() {
+    if (wake_pipe[1] >= 0) {
+        static_cast<void>(write_all(wake_pipe[1], "w", 1));
     }
 }
 
 // The handler is reset to the default by SA_RESETHAND, so raising the signal again ends the
-// program by that signal and the shell sees the status it expects (130 for Ctrl-C).
+// program by that signal and the shell sees the status it expects (130 for Ctrl-C, 131 for
+// Ctrl-\).
 void restore_and_die(int signal_number) {
-    int saved_errno = errno;
-    restore_terminal();
+    const int saved_errno = errno;
+    restore_terminal(leaving::for_good);
     raise(signal_number);
     errno = saved_errno;
 }
 
-void install_handler(int signal_number) {
+void install(int signal_number, void (*handler)(int), int flags) {
     struct sigaction previous {};
     sigaction(signal_number, nullptr, &previous);
     if (previous.sa_handler == SIG_IGN) {
         return; // started with the signal ignored (nohup): keep it so
     }
     struct sigaction action {};
-    action.sa_handler = restore_and_die;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    action.sa_flags = flags;
     sigaction(signal_number, &action, nullptr);
+}
+
+// Ctrl-Z: the terminal as the shell gave it, then the stop itself; on fg SIGCONT takes it again.
+void give_back_and_stop(int) {
+    const int saved_errno = errno;
+    suspended_mode = mode_changed;
+    suspended_screen = screen_taken;
+    restore_terminal(leaving::for_a_stop);
+    signal(SIGTSTP, SIG_DFL);
+    // Blocked while its handler runs: unblocked, the raised stop takes effect here and now.
+    sigset_t stop{};
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    raise(SIGTSTP);
+    // Running again (SIGCONT has already taken the terminal back).
+    install(SIGTSTP, give_back_and_stop, SA_RESTART);
+    errno = saved_errno;
+}
+
+// fg, or any other continue: the shell may have changed the mode meanwhile; that is the mode to
+// give back at the end, and ours is set again.
+void take_again(int) {
+    const int saved_errno = errno;
+    if (suspended_mode) {
+        tcgetattr(STDIN_FILENO, &shell_mode);
+        mode_changed = 1;
+        tcsetattr(STDIN_FILENO, TCSANOW, &line_mode);
+        suspended_mode = 0;
+    }
+    if (suspended_screen) {
+        screen_taken = 1;
+        write_to_terminal(strings.enter, strings.enter_size);
+        suspended_screen = 0;
+    }
+    wake_the_waits();
+    errno = saved_errno;
+}
+
+void on_resize(int) {
+    const int saved_errno = errno;
+    wake_the_waits();
+    errno = saved_errno;
+}
+
+void install_signal_handlers() {
+    if (handlers_installed) {
+        return;
+    }
+    handlers_installed = true;
+    if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        wake_pipe[0] = wake_pipe[1] = -1;
+    }
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        install(signal_number, restore_and_die, SA_RESETHAND | SA_NODEFER);
+    }
+    install(SIGTSTP, give_back_and_stop, SA_RESTART);
+    install(SIGCONT, take_again, SA_RESTART);
+    install(SIGWINCH, on_resize, SA_RESTART);
+}
+
+void copy_string(std::string_view from, char* to, std::size_t capacity, std::size_t& size) {
+    size = std::min(from.size(), capacity);
+    std::memcpy(to, from.data(), size);
 }
 
 // Our mode is about to replace `current`: keep the shell's mode if `current` is still the
@@ -96,36 +188,42 @@ void discard_key_tail() {
     }
 }
 
+bool drain_wake_pipe() {
+    char drained[64];
+    bool woken = false;
+    while (wake_pipe[0] >= 0 && read(wake_pipe[0], drained, sizeof drained) > 0) {
+        woken = true;
+    }
+    return woken;
+}
+
 } // namespace
 
-void terminal_install_signal_handlers() {
-    if (handlers_installed) {
-        return;
-    }
-    handlers_installed = true;
-    install_handler(SIGINT);
-    install_handler(SIGTERM);
-    install_handler(SIGHUP);
+void terminal_take_screen(std::string_view enter, std::string_view leave, std::string_view clear) {
+    copy_string(enter, strings.enter, sizeof strings.enter, strings.enter_size);
+    copy_string(leave, strings.leave, sizeof strings.leave, strings.leave_size);
+    install_signal_handlers();
+    drain_wake_pipe();
+    farewell_size = 0;
+    screen_taken = 1;
+    write_to_terminal(strings.enter, strings.enter_size);
+    write_to_terminal(clear.data(), clear.size());
 }
 
-void terminal_enter_alternate_screen() {
-    terminal_install_signal_handlers();
-    alternate_screen_shown = 1;
-    write_to_terminal(STDOUT_FILENO, enter_alternate_screen, sizeof enter_alternate_screen - 1);
+void terminal_give_back_screen() {
+    line_mode_active = 0;
+    restore_terminal(leaving::for_good);
 }
 
-void terminal_leave_alternate_screen() {
-    line_mode_active = false;
-    restore_mode();
-    if (!alternate_screen_shown) {
-        return;
-    }
-    alternate_screen_shown = 0;
-    write_to_terminal(STDOUT_FILENO, leave_alternate_screen, sizeof leave_alternate_screen - 1);
+void terminal_set_farewell(std::string_view text) {
+    farewell_size = 0;
+    const std::size_t size = std::min(text.size(), sizeof farewell);
+    std::memcpy(farewell, text.data(), size);
+    farewell_size = static_cast<std::sig_atomic_t>(size);
 }
 
-bool terminal_in_alternate_screen() {
-    return alternate_screen_shown != 0;
+bool terminal_screen_taken() {
+    return screen_taken != 0;
 }
 
 bool terminal_enter_line_mode() {
@@ -136,25 +234,21 @@ bool terminal_enter_line_mode() {
     if (tcgetattr(STDIN_FILENO, &current) != 0) {
         return false;
     }
-    terminal_install_signal_handlers();
-    echo_fd = open_for_writing(STDIN_FILENO) ? STDIN_FILENO : STDOUT_FILENO;
-    termios line = current;
-    // Bytes as they come and no echo; ISIG stays, so Ctrl-C at a prompt is still a break.
-    line.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
-    line.c_cc[VMIN] = 1;
-    line.c_cc[VTIME] = 0;
+    install_signal_handlers();
+    line_mode = current;
+    // Bytes as they come and no echo; ISIG stays, so Ctrl-C at a prompt is still a break and
+    // Ctrl-Z still stops.
+    line_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    line_mode.c_cc[VMIN] = 1;
+    line_mode.c_cc[VTIME] = 0;
     take_over_mode(current);
-    line_mode_active = true;
+    line_mode_active = 1;
     // TCSANOW keeps what was typed ahead; it is echoed when its line is read.
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &line) != 0) {
-        line_mode_active = false;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &line_mode) != 0) {
+        line_mode_active = 0;
         mode_changed = 0;
     }
-    return line_mode_active;
-}
-
-void terminal_echo(std::string_view bytes) {
-    write_to_terminal(echo_fd, bytes.data(), bytes.size());
+    return line_mode_active != 0;
 }
 
 terminal_editing_keys terminal_keys() {
@@ -168,12 +262,28 @@ terminal_editing_keys terminal_keys() {
     return {mode.c_cc[VERASE], mode.c_cc[VWERASE], mode.c_cc[VKILL], mode.c_cc[VEOF]};
 }
 
-int terminal_read_key() {
+terminal_wait terminal_wait_for_input() {
+    for (;;) {
+        pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+        const int ready = poll(watched, wake_pipe[0] >= 0 ? 2 : 1, -1);
+        if (ready < 0 && errno != EINTR) {
+            return terminal_wait::input; // the read reports what is wrong
+        }
+        if (drain_wake_pipe()) {
+            return terminal_wait::redraw;
+        }
+        if (ready > 0 && watched[0].revents != 0) {
+            return terminal_wait::input;
+        }
+    }
+}
+
+key_press terminal_read_key() {
     termios before_key{};
     if (tcgetattr(STDIN_FILENO, &before_key) != 0) {
-        return -1;
+        return {};
     }
-    terminal_install_signal_handlers();
+    install_signal_handlers();
     termios raw = before_key;
     // No line discipline, no echo, no signal keys, no flow control: every key is a key press.
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
@@ -184,15 +294,49 @@ int terminal_read_key() {
     take_over_mode(before_key);
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
 
-    unsigned char first[64];
-    ssize_t count = 0;
-    do {
-        count = read(STDIN_FILENO, first, sizeof first);
-    } while (count < 0 && errno == EINTR);
-    if (count > 0) {
-        discard_key_tail();
+    key_press press;
+    if (terminal_wait_for_input() == terminal_wait::redraw) {
+        press.redraw = true;
+    } else {
+        unsigned char first[64];
+        ssize_t count = 0;
+        do {
+            count = read(STDIN_FILENO, first, sizeof first);
+        } while (count < 0 && errno == EINTR);
+        if (count > 0) {
+            discard_key_tail();
+            press.key = first[0];
+        }
     }
     tcsetattr(STDIN_FILENO, TCSANOW, &before_key);
     mode_changed = line_mode_active ? 1 : 0;
-    return count > 0 ? first[0] : -1;
+    return press;
+}
+
+bool terminal_size(int& rows, int& columns) {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+        return false;
+    }
+    rows = size.ws_row;
+    columns = size.ws_col;
+    return true;
+}
+
+void terminal_write(std::string_view bytes) {
+    write_to_terminal(bytes.data(), bytes.size());
+}
+
+void terminal_tell(std::string_view line) {
+    if (isatty(STDIN_FILENO) == 1 && open_for_writing(STDIN_FILENO)) {
+        static_cast<void>(write_all(STDIN_FILENO, line));
+    } else if (isatty(STDOUT_FILENO) == 1) {
+        static_cast<void>(write_all(STDOUT_FILENO, line));
+    }
+}
+
+void terminal_discard_typeahead() {
+    if (isatty(STDIN_FILENO) == 1) {
+        tcflush(STDIN_FILENO, TCIFLUSH);
+    }
 }
