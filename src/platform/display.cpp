@@ -183,7 +183,7 @@ void open_terminal(display_state& display, terminal_capabilities terminal) {
 
 // The window is the keyboard: the terminal it was started from says so, once.
 void tell_where_to_type(const display_choice& choice) {
-    if (choice.keys_from_window) {
+    if (choice.keys_from_window && !window_is_whole_console()) {
         terminal_tell("vellaro: the dialogue is in the window \"VELLARO (v3.0)\"; type there\r\n");
     }
 }
@@ -191,6 +191,9 @@ void tell_where_to_type(const display_choice& choice) {
 // After a window run started from a terminal: its values and result lines stay there, and what
 // was typed into the terminal meanwhile never reaches the shell.
 void leave_window_results(const run_state& run) {
+    if (window_is_whole_console()) {
+        return; // a page has no terminal beside it
+    }
     if (!run.display.choice.console_to_stdout) {
         terminal_write(console_as_plain_text(run.console.cells, last_row_kept));
     }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The text adapter on a real terminal (tmux): the dialogue in the alternate screen, typed lines
-# edited and echoed by the program (typeahead and pastes shown at their own prompts), the one-key
-# final wait, and the terminal exactly as before afterwards, also after Ctrl-C, Ctrl-D and SIGTERM.
+# The text adapter on a real terminal (tmux, under dash, which repairs nothing itself): the
+# dialogue in the alternate screen, painted from the console's cells, typed lines edited and
+# echoed by the program (typeahead and pastes shown at their own prompts), the one-key final wait,
+# the terminal exactly as before afterwards, also after Ctrl-C, Ctrl-D and SIGTERM, and the values
+# and result lines left on the normal screen after every way out.
 set -u
 vellaro=$(realpath "$1")
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
@@ -57,7 +59,7 @@ start() {
     wait_for "Frequency(MHz) ?" || return 1
 }
 
-# check_restored NAME STATUS
+# check_restored NAME STATUS [TEXT LEFT ON THE NORMAL SCREEN]
 check_restored() {
     local name=$1
     wait_file "$work/$name.status" || return 1
@@ -65,8 +67,9 @@ check_restored() {
     cmp -s "$work/$name.before" "$work/$name.after" || fail "$name: terminal settings changed"
     [ "$(alternate_on)" = 0 ] || fail "$name: the alternate screen is still shown"
     [ -s "$work/$name.leftover" ] && fail "$name: left unread: $(od -c "$work/$name.leftover")"
-    if tmux_ capture-pane -p -t session | grep -qF "VELLARO (v3.0)"; then
-        fail "$name: the program's screen is still on the primary screen"
+    if [ -n "${3-}" ] && ! tmux_ capture-pane -p -t session | grep -qF -- "$3"; then
+        fail "$name: '$3' is not left on the normal screen"
+        tmux_ capture-pane -p -t session >&2
     fi
 }
 
@@ -90,7 +93,7 @@ check_dialogue() {
 }
 
 tmux_ -f /dev/null new-session -d -s session -x 80 -y 30 \
-    "env -u DISPLAY -u WAYLAND_DISPLAY PS1='$ ' bash --norc --noprofile" || exit 77
+    "env -u DISPLAY -u WAYLAND_DISPLAY PS1='$ ' dash -i" || exit 77
 sleep 0.3
 
 # The whole dialogue typed at the keyboard.
@@ -102,7 +105,9 @@ if start dialogue; then
     if check_dialogue dialogue; then
         # One key, sent as several bytes: all of them belong to the key press.
         tmux_ send-keys -t session Up
-        check_restored dialogue 0
+        check_restored dialogue 0 "         L11=0.861u     C11=346.1p     C12=199.1p     (Q=5.03)"
+        tmux_ capture-pane -p -t session | grep -qF "            R2 ? 200" ||
+            fail "dialogue: the values typed are not left on the normal screen"
     fi
 fi
 
@@ -133,7 +138,7 @@ fi
 if start end_of_input; then
     tmux_ send-keys -t session 14 Enter
     wait_for "R1 ?" && tmux_ send-keys -t session C-d
-    check_restored end_of_input 1
+    check_restored end_of_input 1 "Frequency(MHz) ? 14"
     wait_for "vellaro: input ended before all values were given"
 fi
 
@@ -158,7 +163,7 @@ fi
 if start interrupt; then
     tmux_ send-keys -t session 14 Enter
     wait_for "R1 ?" && tmux_ send-keys -t session C-c
-    check_restored interrupt 130
+    check_restored interrupt 130 "Frequency(MHz) ? 14"
 fi
 
 # SIGTERM while waiting at a prompt: status 143, terminal restored.
@@ -171,7 +176,7 @@ fi
 if start final_ctrl_c; then
     tmux_ send-keys -t session 14 Enter 50 Enter 200 Enter 5 Enter
     wait_for "Press any key to exit" && sleep 0.2 && tmux_ send-keys -t session C-c
-    check_restored final_ctrl_c 0
+    check_restored final_ctrl_c 0 "C41=131.3p"
 fi
 
 finish terminal_tmux

@@ -8,7 +8,7 @@
 #include <string_view>
 
 struct plain_lines {
-    int escape_state = 0;   // 0 text, 1 after ESC, 2 inside a control sequence
+    int escape_state = 0; // 0 text, 1 after ESC, 2 inside a control sequence
     bool at_line_start = true;
 };
 

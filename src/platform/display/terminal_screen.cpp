@@ -80,7 +80,8 @@ std::string small_terminal_notice(int rows, int columns) {
         if (notice[at] == ' ') {
             last_space = at;
         }
-        if (at - line_start >= width && last_space != std::string::npos && last_space > line_start) {
+        if (at - line_start >= width && last_space != std::string::npos &&
+            last_space > line_start) {
             wrapped += notice.substr(line_start, last_space - line_start) + "\r\n";
             line_start = last_space + 1;
         }
@@ -115,8 +116,8 @@ std::string terminal_paint(terminal_picture& picture, const console_cells& cells
     for (int row = 1; row <= console_rows; ++row) {
         for (int column = 1; column <= console_columns; ++column) {
             const console_cell& cell = cells_at(cells, row, column);
-            console_cell& shown = picture.shown[static_cast<std::size_t>(
-                (row - 1) * console_columns + (column - 1))];
+            console_cell& shown =
+                picture.shown[static_cast<std::size_t>((row - 1) * console_columns + (column - 1))];
             if (!looks_the_same(cell, shown)) {
                 paint_cell(paint, terminal, row, column, cell);
                 shown = cell;

@@ -12,11 +12,11 @@ struct terminal_capabilities {
     // the full screen is then shown on the normal screen.
     std::string enter_alternate;
     std::string leave_alternate;
-    std::string clear_all;     // clear: home and erase
-    std::string attributes_off;   // sgr0
-    std::string bold_on;          // bold
-    std::string move_cursor;   // cup, with parameters
-    std::string foreground;       // setaf, with parameters; empty without colours
+    std::string clear_all;      // clear: home and erase
+    std::string attributes_off; // sgr0
+    std::string bold_on;        // bold
+    std::string move_cursor;    // cup, with parameters
+    std::string foreground;     // setaf, with parameters; empty without colours
 };
 
 // The capabilities of the terminal named by `term` (the TERM variable; null or empty: none).
