@@ -26,7 +26,7 @@ target_link_options(vellaro_web PRIVATE
     -sASYNCIFY             # a key read waits for the page's next key, as on the desktop
     -sMODULARIZE -sEXPORT_NAME=make_vellaro
     -sENVIRONMENT=web
-    "-sEXPORTED_FUNCTIONS=_web_run,_web_report"
+    "-sEXPORTED_FUNCTIONS=_web_run,_web_report,_web_plot_rgba"
     "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString")
 
 set(page_dir ${CMAKE_BINARY_DIR}/page)

@@ -6,6 +6,7 @@
 
 const screen_width = 640;
 const screen_height = 480;
+const screen_bytes = screen_width * screen_height * 4;
 const cell_width = 8;
 const cell_height = 16;
 // The underline cursor of a VGA text cell: its two bottom scan lines.
@@ -33,6 +34,8 @@ const key_field = document.getElementById('keys');
 const errors_view = document.getElementById('errors');
 const status_view = document.getElementById('status');
 const report_view = document.getElementById('report');
+const band_choice = document.getElementById('band');
+const plot_canvas = document.getElementById('plot');
 
 let scale = 1;
 let current_run = null;
@@ -112,12 +115,24 @@ function page_functions(run) {
     };
 }
 
+// The report of the run's values, as `vellaro --report F R1 R2 Q` (with --sweep when the band is
+// asked for) writes it, and the plot of the band.
 function show_report(run) {
-    if (run === current_run && run.module) {
-        const report = run.module.UTF8ToString(run.module._web_report());
-        if (report !== '') {
-            report_view.textContent = report;
-        }
+    if (run !== current_run || !run.module) {
+        return;
+    }
+    const module = run.module;
+    const report = module.UTF8ToString(module._web_report(band_choice.checked ? 1 : 0));
+    if (report === '') {
+        return;
+    }
+    report_view.textContent = report;
+    const plot = module._web_plot_rgba();
+    plot_canvas.hidden = plot === 0;
+    if (plot !== 0) {
+        const pixels = new Uint8ClampedArray(module.HEAPU8.buffer, plot, screen_bytes);
+        plot_canvas.getContext('2d').putImageData(
+            new ImageData(pixels, screen_width, screen_height), 0, 0);
     }
 }
 
@@ -209,6 +224,7 @@ async function start_run() {
     errors_view.textContent = '';
     report_view.textContent =
         'The report of the four networks appears here when the dialogue has all four values.';
+    plot_canvas.hidden = true;
     screen_context.fillStyle = '#000000';
     screen_context.fillRect(0, 0, screen_width, screen_height);
     place_cursor(0, 0);
@@ -252,6 +268,10 @@ function save_screen() {
 }
 
 document.getElementById('run-again').addEventListener('click', start_run);
+band_choice.addEventListener('change', () => {
+    show_report(current_run);
+    key_field.focus();
+});
 document.getElementById('save-screen').addEventListener('click', () => {
     save_screen();
     key_field.focus();

@@ -68,7 +68,8 @@ function desktop_run(input, name) {
 // `vellaro --report` of the values: its standard output, then its standard error.
 function desktop_report(values) {
     try {
-        const text = execFileSync(vellaro, ['--report', ...values]).toString('latin1');
+        const text = execFileSync(vellaro, ['--report', ...values], {stdio: ['ignore', 'pipe', 'pipe']})
+                         .toString('latin1');
         return {text, status: 0};
     } catch (failure) {
         const text = failure.stdout.toString('latin1') + failure.stderr.toString('latin1');
@@ -83,16 +84,16 @@ function png_pixels(file) {
     return pixels;
 }
 
-async function canvas_pixels() {
-    const base64 = await page.evaluate(() => {
-        const data = document.getElementById('screen').getContext('2d')
+async function canvas_pixels(canvas_id = 'screen') {
+    const base64 = await page.evaluate((id) => {
+        const data = document.getElementById(id).getContext('2d')
                          .getImageData(0, 0, 640, 480).data;
         let text = '';
         for (let i = 0; i < data.length; i += 0x8000) {
             text += String.fromCharCode(...data.subarray(i, i + 0x8000));
         }
         return btoa(text);
-    });
+    }, canvas_id);
     return Buffer.from(base64, 'base64');
 }
 
@@ -162,6 +163,27 @@ test('the worked example typed into the page gives the desktop screen and report
                                          .startsWith('Matching'));
     assert.equal(await page.textContent('#report'), report.text);
     assert.deepEqual(foreign_requests, []);
+});
+
+test('the band and its plot are those of vellaro --report --sweep --plot', async () => {
+    await fresh_page();
+    await type_lines(['14', '50', '200', '5']);
+    await page.keyboard.press('Enter');
+    await wait_for_end();
+    const plain = await page.textContent('#report');
+    await page.check('#band');
+    await page.waitForFunction((before) => document.getElementById('report').textContent !== before,
+                               plain);
+    const plot = path.join(work, 'plot.png');
+    const band = desktop_report(['14', '50', '200', '5', '--sweep', '--plot=' + plot]);
+    assert.equal(band.status, 0);
+    assert.equal(await page.textContent('#report'), band.text);
+    assert.equal(await page.isVisible('#plot'), true);
+    assert_same_screen(await canvas_pixels('plot'), png_pixels(plot), 'band plot');
+    await page.uncheck('#band');
+    await page.waitForFunction((before) => document.getElementById('report').textContent === before,
+                               plain);
+    assert.equal(await page.isVisible('#plot'), false);
 });
 
 test('the text cursor lies over the screen at the prompt, outside its pixels', async () => {

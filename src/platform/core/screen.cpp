@@ -123,3 +123,13 @@ int screen_get_pixel(const screen_buffer& screen, int x, int y) {
     }
     return screen.pixels[static_cast<std::size_t>(y * screen_width + x)];
 }
+
+void screen_to_rgba(const screen_buffer& screen, std::uint8_t* rgba) {
+    for (const std::uint8_t colour : screen.pixels) {
+        const std::uint32_t rgb = vga_palette[colour & 0x0Fu];
+        *rgba++ = static_cast<std::uint8_t>(rgb >> 16);
+        *rgba++ = static_cast<std::uint8_t>(rgb >> 8);
+        *rgba++ = static_cast<std::uint8_t>(rgb);
+        *rgba++ = 0xFF;
+    }
+}

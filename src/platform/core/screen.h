@@ -33,6 +33,9 @@ void screen_write_rows(screen_buffer& screen, int y, int x, const std::uint8_t* 
                        int rows);
 // Colour at (x, y); 0 outside the screen.
 int screen_get_pixel(const screen_buffer& screen, int x, int y);
+// The screen in the palette's colours, 4 bytes a pixel (red, green, blue, opaque alpha), row by
+// row: for a display that takes true-colour pixels (the page's canvas). rgba holds 640 x 480 x 4.
+void screen_to_rgba(const screen_buffer& screen, std::uint8_t* rgba);
 
 // The 16-colour palette as 0xRRGGBB.
 inline constexpr std::array<std::uint32_t, 16> vga_palette = {

@@ -43,13 +43,7 @@ constexpr int key_tab = 9;
 constexpr int key_enter = 13;
 
 void show_screen(window_session& session, const screen_buffer& screen) {
-    for (std::size_t i = 0; i < screen.pixels.size(); ++i) {
-        const std::uint32_t rgb = vga_palette[screen.pixels[i] & 0x0Fu];
-        session.rgba[i * 4 + 0] = static_cast<std::uint8_t>(rgb >> 16);
-        session.rgba[i * 4 + 1] = static_cast<std::uint8_t>(rgb >> 8);
-        session.rgba[i * 4 + 2] = static_cast<std::uint8_t>(rgb);
-        session.rgba[i * 4 + 3] = 0xFF;
-    }
+    screen_to_rgba(screen, session.rgba.data());
     page_show_screen(session.rgba.data(), screen_width, screen_height);
 }
 
