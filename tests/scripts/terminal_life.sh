@@ -1,0 +1,233 @@
+#!/usr/bin/env bash
+# A terminal's life around the program (tmux, under dash, which repairs nothing itself): any size
+# with the notice while it is too small, resizes, Ctrl-Z and fg, SIGQUIT and SIGHUP, the final
+# wait that any key ends, line editing with Tab, Ctrl-U, Ctrl-W and the terminal's own erase key,
+# TERM=dumb, and the numbers left on the normal screen after a fault and after `vellaro < file`.
+# `stty -g` of the pane is the same before, while stopped and after.
+set -u
+vellaro=$(realpath "$1")
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
+command -v dash >/dev/null || { echo "dash is not installed"; exit 77; }
+source "$(dirname "$0")/check_support.bash"
+socket="vellaro_life_$$"
+tmux_() { tmux -L "$socket" "$@"; }
+extra_cleanup='tmux_ kill-server 2>/dev/null'
+notice="vellaro needs a terminal"
+
+# pane SESSION: what the pane shows
+pane() { tmux_ capture-pane -p -t "$1"; }
+# wait_for SESSION TEXT: until the pane shows TEXT (at most 10 s)
+wait_for() {
+    for _ in $(seq 100); do
+        pane "$1" | grep -qF -- "$2" && return 0
+        sleep 0.1
+    done
+    fail "$1: the pane never showed '$2'"
+    pane "$1" >&2
+    return 1
+}
+wait_file() {
+    for _ in $(seq 100); do
+        [ -s "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "$1 was never written"
+    return 1
+}
+alternate_on() { tmux_ display-message -p -t "$1" '#{alternate_on}'; }
+
+# The program run by a wrapper that records the terminal's settings before and after, its pid and
+# its status. Extra arguments go to the program.
+cat >"$work/run_one.sh" <<'WRAPPER'
+name=$1
+program=$2
+shift 2
+stty -g >"$name.before"
+trap : INT QUIT
+sh -c 'echo $$ >"$0.pid"; exec "$@"' "$name" "$program" "$@"
+echo $? >"$name.status.tmp"
+stty -g >"$name.after"
+mv "$name.status.tmp" "$name.status"
+WRAPPER
+
+# session NAME COLUMNS ROWS [ENV...]: a pane of that size running dash
+session() {
+    local name=$1 columns=$2 rows=$3
+    shift 3
+    tmux_ -f /dev/null new-session -d -s "$name" -x "$columns" -y "$rows" \
+        "env -u DISPLAY -u WAYLAND_DISPLAY PS1='$ ' $* dash -i" || exit 77
+    sleep 0.3
+}
+# run SESSION NAME [ARGS...]: the wrapper started from the pane's shell
+run() {
+    local where=$1 name=$2
+    shift 2
+    tmux_ send-keys -t "$where" "cd '$work' && bash run_one.sh $name '$vellaro' $*" Enter
+}
+# finished NAME STATUS: the status, and the terminal's settings as before
+finished() {
+    wait_file "$work/$1.status" || return 1
+    [ "$(cat "$work/$1.status")" = "$2" ] || fail "$1: exit status $(cat "$work/$1.status"), expected $2"
+    cmp -s "$work/$1.before" "$work/$1.after" || fail "$1: terminal settings changed"
+}
+# type_values SESSION: the four values, each with Enter
+type_values() { tmux_ send-keys -t "$1" 14 Enter 50 Enter 200 Enter 5 Enter; }
+results=("L11=0.861u     C11=346.1p     C12=199.1p     (Q=5.03)"
+    "C21=85.5p     L21=2.009u     L22=3.501u     (Q=5.07)"
+    "L31=2.842u     C31=69.6p     C32=98.5p     (Q=5.00)"
+    "C41=131.3p     C42=185.8p     L41=0.455u     (Q=5.00)")
+# results_once SESSION WHAT: each result line on its own row, exactly once
+results_once() {
+    local screen row
+    screen=$(pane "$1")
+    for row in 0 1 2 3; do
+        [ "$(grep -cF -- "${results[$row]}" <<<"$screen")" = 1 ] ||
+            fail "$1, $2: '${results[$row]}' is not shown exactly once"
+        [ "$(sed -n "$((18 + 2 * row))p" <<<"$screen")" = "         ${results[$row]}" ] ||
+            fail "$1, $2: row $((18 + 2 * row)): '$(sed -n "$((18 + 2 * row))p" <<<"$screen")'"
+    done
+}
+
+# Small terminals show the notice (typing goes on meanwhile), the console once enlarged; a large one
+# shows the console at once.
+for size in "80 24" "80 25" "40 20" "120 40"; do
+    read -r columns rows <<<"$size"
+    name="size_${columns}x$rows"
+    session "$name" "$columns" "$rows"
+    run "$name" "$name" --display=text
+    if [ "$rows" -lt 30 ] || [ "$columns" -lt 80 ]; then
+        wait_for "$name" "$notice" || continue
+        type_values "$name"
+        sleep 0.5
+        pane "$name" | grep -qF "L11=" && fail "$name: results shown in a terminal too small"
+        tmux_ resize-window -t "$name" -x 80 -y 30
+    else
+        wait_for "$name" "Frequency(MHz) ?" || continue
+        type_values "$name"
+    fi
+    wait_for "$name" "Press any key to exit" || continue
+    results_once "$name" "once large enough"
+    [ "$(pane "$name" | sed -n 13p)" = "             Q ? 5" ] || fail "$name: Q row: $(pane "$name" | sed -n 13p)"
+    pane "$name" | grep -qF "$notice" && fail "$name: the notice is still shown"
+    tmux_ send-keys -t "$name" x
+    finished "$name" 0
+    wait_for "$name" "${results[3]}"
+done
+
+# Resized mid-dialogue, smaller and back: what was typed stays, nothing merged.
+session resize 80 30
+run resize resize --display=text
+if wait_for resize "Frequency(MHz) ?"; then
+    tmux_ send-keys -t resize 14 Enter 5
+    sleep 0.3
+    tmux_ resize-window -t resize -x 100 -y 35
+    sleep 0.3
+    [ "$(pane resize | sed -n 9p)" = "            R1 ? 5" ] || fail "resize: R1 row after growing: $(pane resize | sed -n 9p)"
+    tmux_ resize-window -t resize -x 60 -y 20
+    wait_for resize "$notice"
+    tmux_ send-keys -t resize 0 Enter 200 Enter
+    tmux_ resize-window -t resize -x 80 -y 30
+    wait_for resize "R2 ? 200"
+    [ "$(pane resize | sed -n 9p)" = "            R1 ? 50" ] || fail "resize: R1 row: $(pane resize | sed -n 9p)"
+    tmux_ send-keys -t resize 5 Enter
+    wait_for resize "Press any key to exit" && tmux_ send-keys -t resize x
+    finished resize 0
+fi
+
+# Ctrl-Z at a prompt: the terminal as the shell had it while stopped; fg repaints and goes on.
+session suspend 80 30
+run suspend suspend --display=text
+if wait_for suspend "Frequency(MHz) ?"; then
+    tmux_ send-keys -t suspend 14 Enter
+    wait_for suspend "R1 ?"
+    tmux_ send-keys -t suspend C-z
+    sleep 0.5
+    [ "$(alternate_on suspend)" = 0 ] || fail "suspend: the alternate screen is shown while stopped"
+    tmux_ send-keys -t suspend "stty -g >'$work/suspend.stopped'" Enter
+    wait_file "$work/suspend.stopped"
+    cmp -s "$work/suspend.before" "$work/suspend.stopped" ||
+        fail "suspend: terminal settings while stopped differ from the shell's"
+    tmux_ send-keys -t suspend fg Enter
+    wait_for suspend "Frequency(MHz) ? 14"
+    [ "$(alternate_on suspend)" = 1 ] || fail "suspend: not back in the alternate screen after fg"
+    tmux_ send-keys -t suspend 50 Enter 200 Enter 5 Enter
+    wait_for suspend "Press any key to exit" && results_once suspend "after fg"
+    # At the final wait Ctrl-Z is a key like any other.
+    tmux_ send-keys -t suspend C-z
+    finished suspend 0
+fi
+
+# Signals at a prompt: Ctrl-\ (SIGQUIT) and SIGHUP restore the terminal and end by the signal.
+session signals 80 30
+for case in "quit:131" "hangup:129" "final_quit:0"; do
+    IFS=: read -r name wanted <<<"$case"
+    run signals "$name" --display=text
+    wait_for signals "Frequency(MHz) ?" || continue
+    case $name in
+    quit) tmux_ send-keys -t signals 14 Enter && wait_for signals "R1 ?" && tmux_ send-keys -t signals 'C-\' ;;
+    hangup) wait_file "$work/hangup.pid" && kill -HUP "$(cat "$work/hangup.pid")" ;;
+    final_quit) type_values signals && wait_for signals "Press any key" && tmux_ send-keys -t signals 'C-\' ;;
+    esac
+    finished "$name" "$wanted"
+    [ "$(alternate_on signals)" = 0 ] || fail "$name: the alternate screen is still shown"
+    [ "$name" = quit ] && wait_for signals "Frequency(MHz) ? 14"
+    tmux_ send-keys -t signals clear Enter
+    sleep 0.3
+done
+
+# Line editing: Tab separates as in a pipe, Ctrl-U takes the line, Ctrl-W the last word, and the
+# terminal's own erase character (here '#') takes a character.
+session editing 80 30
+tmux_ send-keys -t editing "stty erase '#'" Enter
+run editing editing --display=text
+if wait_for editing "Frequency(MHz) ?"; then
+    tmux_ send-keys -t editing 99 C-u 14 Enter
+    tmux_ send-keys -t editing -l $'50\t200'
+    tmux_ send-keys -t editing Enter
+    wait_for editing "Q ?"
+    tmux_ send-keys -t editing 5 " 77" C-w "6#" Enter
+    wait_for editing "Press any key to exit"
+    screen=$(pane editing)
+    [ "$(sed -n 7p <<<"$screen")" = "Frequency(MHz) ? 14" ] || fail "editing: F row: $(sed -n 7p <<<"$screen")"
+    [ "$(sed -n 9p <<<"$screen")" = "            R1 ? 50200" ] || fail "editing: R1 row: $(sed -n 9p <<<"$screen")"
+    # R1 and R2 from one line: the R2 prompt is written without a wait, Q comes a row higher.
+    [ "$(sed -n 12p <<<"$screen")" = "             Q ? 5" ] || fail "editing: Q row: $(sed -n 12p <<<"$screen")"
+    results_once editing "values 14, 50<Tab>200, 5"
+    tmux_ send-keys -t editing x
+    finished editing 0
+fi
+
+# TERM=dumb: plain lines, no escape sequence at all.
+session dumb 80 30 TERM=dumb
+run dumb dumb --display=text
+if wait_for dumb "Frequency(MHz) ?"; then
+    # The terminal echoes as the keys come: each value typed after its own prompt.
+    tmux_ send-keys -t dumb 14 Enter
+    wait_for dumb "R1 ?" && tmux_ send-keys -t dumb 50 Enter
+    wait_for dumb "R2 ?" && tmux_ send-keys -t dumb 200 Enter
+    wait_for dumb "Q ?" && tmux_ send-keys -t dumb 5 Enter
+    wait_for dumb "Press any key to exit" && tmux_ send-keys -t dumb x
+    finished dumb 0
+    screen=$(pane dumb)
+    grep -qx "Frequency(MHz) ? 14" <<<"$screen" || fail "dumb: no plain frequency line"
+    grep -qx "            R2 ? 200" <<<"$screen" || fail "dumb: no plain R2 line"
+    grep -qxF "${results[0]}" <<<"$screen" || fail "dumb: no plain first result line"
+    [ "$(alternate_on dumb)" = 0 ] || fail "dumb: the alternate screen was used"
+fi
+TERM=dumb script -qc "printf '14\n50\n200\n5\n\n' | '$vellaro' --display=text" /dev/null >"$work/dumb.typescript" 2>&1
+grep -q $'\033' "$work/dumb.typescript" && fail "dumb: an escape sequence reached the terminal"
+
+# After a fault and after `vellaro < file` the lines printed stay on the normal screen.
+session leftover 80 30
+printf '14\n50\n200\n0\n' >"$work/faulting.txt"
+printf '14\n50\n200\n5\n' >"$work/values.txt"
+run leftover fault --display=text "<faulting.txt"
+finished fault 3
+wait_for leftover "through C31"
+wait_for leftover "Floating point error: Divide by 0."
+tmux_ send-keys -t leftover clear Enter
+run leftover from_file --display=text "<values.txt"
+finished from_file 0
+wait_for leftover "${results[3]}"
+
+finish terminal_life
