@@ -1,6 +1,6 @@
-// The report as text for people and as JSON for scripts (docs/report-json.md describes the
-// JSON). Both are pure functions of the report; netlist_paths are the files written (empty when
-// none were asked for).
+// The report as text for people (report_text.cpp), as JSON (report_json.cpp) and CSV
+// (report_csv.cpp) for scripts; docs/report-json.md describes the last two. All are pure
+// functions of the report; netlist_paths are the files written (empty when none were asked for).
 #pragma once
 
 #include "app/report_networks.h"

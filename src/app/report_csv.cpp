@@ -1,0 +1,80 @@
+#include "app/report_format.h"
+#include "app/report_output.h"
+
+#include <cmath>
+
+namespace {
+
+std::string csv_field(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string quoted = "\"";
+    for (char c : text) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
+}
+
+// A figure: shortest text, "infinity" / "-infinity", empty when not computed.
+std::string csv_number(double value) {
+    if (std::isinf(value)) {
+        return value > 0 ? "infinity" : "-infinity";
+    }
+    return std::isnan(value) ? std::string() : json_number(value);
+}
+
+constexpr std::size_t network_columns = 8; // three parts, q, check, return loss, VSWR, loss
+
+std::string csv_network(const network_report* network) {
+    std::string row;
+    if (network == nullptr || !network->complete) {
+        return std::string(network_columns, ',');
+    }
+    for (const printed_part& part : network->printed.parts) {
+        row += "," + (part.present ? csv_number(part.value) : std::string());
+    }
+    const network_match& check = network->printed.check;
+    const bool checked = check.state == check_state::checked;
+    const auto figure = [checked](double value) { return checked ? csv_number(value) : ""; };
+    row += "," + network->q_text + "," + state_name(check.state);
+    row += "," + figure(check.figures.return_loss_db) + "," + figure(check.figures.vswr);
+    row += "," + figure(insertion_loss_db(check));
+    return row;
+}
+
+} // namespace
+
+std::string report_csv_header() {
+    std::string header = "line,status,error,f_mhz,r1_ohm,r2_ohm,q,q_min,fault";
+    for (const network_description& network : networks) {
+        const std::string n = std::to_string(network.number);
+        for (const part_description& part : network.parts) {
+            header += "," + std::string(part.label);
+        }
+        header += ",q" + n + ",check" + n + ",return_loss_db" + n + ",vswr" + n +
+                  ",insertion_loss_db" + n;
+    }
+    return header + "\n";
+}
+
+std::string report_csv_row(int line_number, const design_report& report) {
+    const report_inputs& in = report.inputs;
+    std::string row = std::to_string(line_number) + "," + (report.fault ? "3" : "0") + ",";
+    row += "," + float_text(in.f_mhz) + "," + float_text(in.r1) + "," + float_text(in.r2) + "," +
+           float_text(in.q_target);
+    row += "," + (report.q_min ? float_text(*report.q_min) : std::string());
+    row += "," + (report.fault ? std::string(fault_name(report.fault->kind)) : std::string());
+    for (std::size_t i = 0; i < networks.size(); ++i) {
+        row += csv_network(i < report.networks.size() ? &report.networks[i] : nullptr);
+    }
+    return row + "\n";
+}
+
+std::string report_csv_error_row(int line_number, int status, std::string_view error) {
+    return std::to_string(line_number) + "," + std::to_string(status) + "," + csv_field(error) +
+           std::string(6 + networks.size() * network_columns, ',') + "\n";
+}

@@ -1,0 +1,20 @@
+// What the report's text, JSON and CSV share: number formatting and the names of states.
+#pragma once
+
+#include "app/report_networks.h"
+
+#include <string>
+#include <string_view>
+
+// A figure in fixed or general notation; a negative zero (a value that rounds to zero from
+// below) is written without its sign.
+std::string formatted(const char* format, double value);
+// A figure in dB, or "infinite" / "-infinite".
+std::string decibels(double value, const char* format);
+// The shortest text that reads back as the same double; "infinity" / "-infinity" as JSON
+// strings; null for a NaN.
+std::string json_number(double value);
+// -10 log10 of a check's transducer gain: +infinity when nothing gets through.
+double insertion_loss_db(const network_match& check);
+const char* state_name(check_state state);
+const char* fault_name(fault_kind kind);
