@@ -1,6 +1,7 @@
 // Program entry: the command line, then the calculator or the report.
 #include "app/options.h"
 #include "app/report.h"
+#include "app/report_batch.h"
 #include "app/run_calculator.h"
 #include "platform/display.h"
 #include "platform/os/file_writer.h"
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
         write_standard_error(usage_error_text(options.error));
         return status_usage_error;
     case command_action::report:
-        return run_report(options.report);
+        return options.report.batch ? run_report_batch(options.report) : run_report(options.report);
     case command_action::run:
         break;
     }

@@ -1,6 +1,5 @@
 #include "app/report.h"
 
-#include "app/report_batch.h"
 #include "app/report_output.h"
 #include "app/report_plot.h"
 #include "app/spice_netlist.h"
@@ -132,9 +131,6 @@ std::vector<netlist_file> report_netlists(const design_report& report) {
 
 int run_report(const report_request& request) {
     const report_inputs& in = request.inputs;
-    if (request.batch) {
-        return run_report_batch(request);
-    }
     if (const std::string error = report_request_error(request); !error.empty()) {
         write_standard_error("vellaro: " + error + "\n");
         return status_usage_error;

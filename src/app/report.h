@@ -52,7 +52,8 @@ struct netlist_file {
 // of the best standard choice.
 std::vector<netlist_file> report_netlists(const design_report& report);
 
-// The whole mode, for a request read from the command line: writes the report, the netlists and any
+// The whole mode for one design (a batch request goes to run_report_batch, report_batch.h), for
+// a request read from the command line: writes the report, the netlists and any
 // error lines, and returns the exit status: 0 done; 1 a netlist could not be written; 2 usage error
 // or unusable values; 3 arithmetic fault (the screen's fault lines on standard error).
 int run_report(const report_request& request);
