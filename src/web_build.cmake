@@ -8,7 +8,7 @@ list(FILTER web_sources EXCLUDE REGEX "/app/main\\.cpp$|/app/web_entry\\.cpp$")
 # web_png_encoding.cpp stands in for libpng's encoder and its loader.
 list(FILTER web_sources EXCLUDE REGEX "/platform/core/png_encoding\\.cpp$|/platform/os/png_loader\\.cpp$")
 # No terminfo in the page: web_terminal_capabilities.cpp says there is no terminal.
-list(FILTER web_sources EXCLUDE REGEX "/platform/os/terminal_capabilities\\.cpp$")
+list(FILTER web_sources EXCLUDE REGEX "/platform/os/terminal_capabilities\\.cpp$|/platform/os/terminfo_loader\\.cpp$")
 list(APPEND web_sources platform/display/text_input.cpp platform/display/terminal_screen.cpp
      platform/display/window_web.cpp)
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The libraries a run loads, as the dynamic loader reports them (LD_DEBUG=files), not as ldd
-# guesses: a piped dialogue, --report, --help and --version load neither SDL2 nor libpng, at
-# start or later, and open nothing with dlopen at all; a run with --screenshot opens libpng, a
-# window run (under a private Xvfb) opens SDL2.
+# guesses: a piped dialogue, --report, --help and --version load neither SDL2 nor libpng nor
+# terminfo, at start or later, and open nothing with dlopen at all; a run with --screenshot
+# opens libpng, a window run (under a private Xvfb) opens SDL2.
 source "$(dirname "$0")/check_support.bash"
 # libdbus, which SDL2 loads for a window, keeps an allocation to the end of the process.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
@@ -35,6 +35,9 @@ for run in "text --display=text" "report --report 14 50 200 5" "help --help" "ve
     fi
     if grep -q '^libpng' "$work/$name.files"; then
         fail "$name: libpng was loaded"
+    fi
+    if grep -qE '^lib(tinfo|ncurses)' "$work/$name.files"; then
+        fail "$name: terminfo was loaded, with no terminal to ask"
     fi
     if grep -q ' opened$' "$work/$name.files"; then
         fail "$name: a library was opened at run time: $(grep ' opened$' "$work/$name.files")"
