@@ -15,7 +15,7 @@
 namespace {
 
 void* sdl_library() {
-    static void* const library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    static void* const library = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_LOCAL);
     return library;
 }
 

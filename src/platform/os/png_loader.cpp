@@ -17,7 +17,7 @@
 namespace {
 
 void* png_library() {
-    static void* const library = dlopen("libpng16.so.16", RTLD_NOW | RTLD_LOCAL);
+    static void* const library = dlopen("libpng16.so.16", RTLD_LAZY | RTLD_LOCAL);
     return library;
 }
 

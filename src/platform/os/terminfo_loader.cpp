@@ -21,8 +21,8 @@ namespace {
 // Debian's own name first; where terminfo lives inside ncurses itself, that library.
 void* terminfo_library() {
     static void* const library = [] {
-        void* tinfo = dlopen("libtinfo.so.6", RTLD_NOW | RTLD_LOCAL);
-        return tinfo != nullptr ? tinfo : dlopen("libncurses.so.6", RTLD_NOW | RTLD_LOCAL);
+        void* tinfo = dlopen("libtinfo.so.6", RTLD_LAZY | RTLD_LOCAL);
+        return tinfo != nullptr ? tinfo : dlopen("libncurses.so.6", RTLD_LAZY | RTLD_LOCAL);
     }();
     return library;
 }
