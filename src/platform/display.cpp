@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int status_interrupted = 130;
+constexpr int status_display_lost = 6;
 // The rows left on the normal screen after the program: all but the closing prompt's.
 constexpr int last_row_kept = 28;
 
@@ -92,6 +93,15 @@ void present_window_if_shown(const run_state& run) {
     }
 }
 
+// The window's display went away: the run ends in order (the screenshot, the terminal's results)
+// with a status of its own.
+void end_if_display_lost(const input_event& event) {
+    if (event.kind == input_kind::display_lost) {
+        stream_write_error_lines("vellaro: the connection to the window's display was lost\n");
+        throw program_end{status_display_lost};
+    }
+}
+
 // The editor's outcome as display_read_line answers it.
 bool finish_line(line_editor& editor, edit_outcome outcome, std::string& line) {
     if (outcome == edit_outcome::interrupted) {
@@ -114,6 +124,7 @@ bool window_read_line(run_state& run, std::string& line) {
         } else {
             event = window_next_event(display.window, run.screen, cursor_shown(run, true),
                                       window_wait::line);
+            end_if_display_lost(event);
         }
         std::size_t consumed = 0;
         const edit_outcome outcome =
@@ -311,9 +322,10 @@ int display_wait_key() {
             display.paste_rest.clear();
             return key;
         }
-        return window_next_event(display.window, run.screen, cursor_shown(run, false),
-                                 window_wait::key)
-            .key_code;
+        const input_event key = window_next_event(display.window, run.screen,
+                                                  cursor_shown(run, false), window_wait::key);
+        end_if_display_lost(key);
+        return key.key_code;
     }
     present_window_if_shown(run);
     for (;;) {

@@ -16,6 +16,7 @@ enum class input_kind {
     interrupt,       // Ctrl-C in the window (a terminal raises SIGINT by itself)
     key,             // a key at the final wait: `key_code` holds its first code
     redraw,          // the terminal was resized or resumed: paint it again
+    display_lost,    // the window's display went away (a killed X server, a lost connection)
     nothing,         // asks for nothing (a key without text, a window exposed)
 };
 

@@ -13,6 +13,10 @@
 
 #include <SDL.h>
 
+#include <csetjmp>
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
@@ -29,6 +33,8 @@ struct window_session {
     bool shown = false;
     // The close button ends the input for good: no later read waits again.
     bool close_requested = false;
+    // The connection to the display is gone: no SDL call may touch it again.
+    bool display_lost = false;
 };
 
 namespace {
@@ -292,6 +298,66 @@ void wait_for_event(SDL_Event& event) {
 
 void ignore_log(void*, int, SDL_LogPriority, const char*) {}
 
+// A lost X connection (a killed server, a dropped ssh tunnel). Xlib then calls its I/O error
+// handler and ends the program when that returns; its own prints "XIO: fatal IO error" and exits
+// with 1, the status of an early end of input. Ours jumps back into the wait that was running,
+// which reports the display as lost, so the run ends in order with a status of its own. Only C
+// frames (SDL, Xlib) and the poll loop lie between the jump and its target.
+sigjmp_buf display_lost_jump;
+bool waiting_in_window = false;
+
+int display_lost(void*) {
+    if (waiting_in_window) {
+        siglongjmp(display_lost_jump, 1);
+    }
+    constexpr int status_display_lost = 6;
+    _exit(status_display_lost);
+}
+
+void catch_lost_display() {
+    // SDL opened libX11 itself; this finds that copy and opens nothing new.
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (x11 == nullptr) {
+        return;
+    }
+    using io_error_handler = int (*)(void*);
+    auto* set_handler =
+        reinterpret_cast<io_error_handler (*)(io_error_handler)>(dlsym(x11, "XSetIOErrorHandler"));
+    if (set_handler != nullptr) {
+        set_handler(display_lost);
+    }
+    dlclose(x11);
+}
+
+input_event wait_in_window(window_session* session, const screen_buffer& screen,
+                           const text_cursor& cursor, window_wait wait) {
+    const input_event closed = wait == window_wait::key
+                                   ? input_event{input_kind::key, {}, extended_key_code}
+                                   : input_event{input_kind::end_of_input, {}, 0};
+    window_present(session, screen, cursor);
+    for (;;) {
+        SDL_Event event{};
+        wait_for_event(event);
+        if (is_close_event(event)) {
+            // At the last wait the close button is the key that ends the run.
+            session->close_requested = true;
+            return closed;
+        }
+        if (asks_for_redraw(event)) {
+            redraw_window(*session, screen, cursor);
+            continue;
+        }
+        if (wait == window_wait::line) {
+            input_event typed = line_event(event);
+            if (typed.kind != input_kind::nothing) {
+                return typed;
+            }
+        } else if (event.type == SDL_KEYDOWN && !is_modifier_key(event.key.keysym.sym)) {
+            return {input_kind::key, {}, key_first_code(event.key.keysym, take_text_of_key())};
+        }
+    }
+}
+
 window_attempt open_window() {
     // Ctrl-C in the terminal keeps its ordinary meaning; SDL would turn it into a close request.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -314,6 +380,7 @@ window_attempt open_window() {
         return {};
     }
     const char* driver = SDL_GetCurrentVideoDriver();
+    catch_lost_display();
     return {session, driver != nullptr ? driver : ""};
 }
 
@@ -338,6 +405,10 @@ void window_close(window_session* session) {
     if (session == nullptr) {
         return;
     }
+    if (session->display_lost) {
+        delete session; // its window went with the display
+        return;
+    }
     // SDL and the libraries it loaded may say goodbye on standard error too.
     const silenced_stderr silenced = silence_standard_error();
     SDL_StopTextInput();
@@ -347,7 +418,7 @@ void window_close(window_session* session) {
 
 void window_present(window_session* session, const screen_buffer& screen,
                     const text_cursor& cursor) {
-    if (session == nullptr) {
+    if (session == nullptr || session->display_lost) {
         return;
     }
     if (!session->shown) {
@@ -370,32 +441,20 @@ void window_present(window_session* session, const screen_buffer& screen,
 
 input_event window_next_event(window_session* session, const screen_buffer& screen,
                               const text_cursor& cursor, window_wait wait) {
-    const input_event closed = wait == window_wait::key
-                                   ? input_event{input_kind::key, {}, extended_key_code}
-                                   : input_event{input_kind::end_of_input, {}, 0};
-    if (session == nullptr || session->close_requested) {
-        return closed;
+    if (session == nullptr || session->display_lost) {
+        return {input_kind::display_lost, {}, 0};
     }
-    window_present(session, screen, cursor);
-    for (;;) {
-        SDL_Event event{};
-        wait_for_event(event);
-        if (is_close_event(event)) {
-            // At the last wait the close button is the key that ends the run.
-            session->close_requested = true;
-            return closed;
-        }
-        if (asks_for_redraw(event)) {
-            redraw_window(*session, screen, cursor);
-            continue;
-        }
-        if (wait == window_wait::line) {
-            input_event typed = line_event(event);
-            if (typed.kind != input_kind::nothing) {
-                return typed;
-            }
-        } else if (event.type == SDL_KEYDOWN && !is_modifier_key(event.key.keysym.sym)) {
-            return {input_kind::key, {}, key_first_code(event.key.keysym, take_text_of_key())};
-        }
+    if (session->close_requested) {
+        return wait == window_wait::key ? input_event{input_kind::key, {}, extended_key_code}
+                                        : input_event{input_kind::end_of_input, {}, 0};
     }
+    if (sigsetjmp(display_lost_jump, 0) != 0) {
+        waiting_in_window = false;
+        session->display_lost = true;
+        return {input_kind::display_lost, {}, 0};
+    }
+    waiting_in_window = true;
+    input_event event = wait_in_window(session, screen, cursor, wait);
+    waiting_in_window = false;
+    return event;
 }
