@@ -439,8 +439,8 @@ std::string help_text() {
            "\n"
            "Exit status: 0 normal end; 1 input ended before all values were given; 2 usage\n"
            "error; 3 arithmetic fault in the calculation; 4 the screenshot could not be\n"
-           "written; 5 standard output could not be written; 130 interrupted; 255 no\n"
-           "display could be opened.\n";
+           "written; 5 standard output could not be written; 6 the connection to the\n"
+           "window's display was lost; 130 interrupted; 255 no display could be opened.\n";
 }
 
 std::string version_text() {
