@@ -153,6 +153,8 @@ std::string json_band(const network_report& network) {
             json_series(band, [](const sweep_point& p) { return p.match.vswr; });
     text += ",\n        \"gain_db\": " +
             json_series(band, [](const sweep_point& p) { return p.gain_db; });
+    text += ",\n        \"efficiency\": " +
+            json_series(band, [](const sweep_point& p) { return p.efficiency; });
     return text + "}}";
 }
 

@@ -75,7 +75,8 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
-std::string band_text(const band_figures& band, const sweep_band& sweep) {
+// With part losses the table adds the efficiency at each point.
+std::string band_text(const band_figures& band, const sweep_band& sweep, bool lossy) {
     std::string text = "  band " + megahertz(sweep.start_hz) + " to " + megahertz(sweep.stop_hz) +
                        " MHz, " + std::to_string(sweep.points) + " points:\n";
     text += edges_text("VSWR below 1.5", band.vswr_1_5, "VSWR above 1.5") + "\n";
@@ -86,7 +87,9 @@ std::string band_text(const band_figures& band, const sweep_band& sweep) {
     text += "    gain at F " + decibels(band.at_f.gain_db, "%.3f") + " dB; at 2F " +
             decibels(band.attenuation_2f_db, "%.2f") + " dB below F, at 3F " +
             decibels(band.attenuation_3f_db, "%.2f") + " dB below F\n";
-    text += "    MHz         return loss dB  |Gamma|    VSWR        gain dB\n";
+    text +=
+        lossy ? "    MHz         return loss dB  |Gamma|    VSWR        gain dB     efficiency %\n"
+              : "    MHz         return loss dB  |Gamma|    VSWR        gain dB\n";
     for (const sweep_point& point : band.points) {
         text +=
             "    " + padded(megahertz(point.frequency_hz), 12) +
@@ -94,7 +97,10 @@ std::string band_text(const band_figures& band, const sweep_band& sweep) {
             padded(formatted("%.6f", point.match.reflection_magnitude), 11) +
             padded(std::isinf(point.match.vswr) ? "infinite" : formatted("%.4f", point.match.vswr),
                    12) +
-            decibels(point.gain_db, "%.3f") + "\n";
+            (lossy ? padded(decibels(point.gain_db, "%.3f"), 12) +
+                         formatted("%.2f", 100.0 * point.efficiency)
+                   : decibels(point.gain_db, "%.3f")) +
+            "\n";
     }
     return text;
 }
@@ -178,7 +184,8 @@ std::string network_text(const network_report& network, const design_report& rep
         text += standard_text(*network.standard, report);
     }
     if (network.band && report.settings.sweep) {
-        text += band_text(*network.band, *report.settings.sweep);
+        text +=
+            band_text(*network.band, *report.settings.sweep, report.settings.losses.has_value());
     }
     return text;
 }

@@ -77,6 +77,9 @@ sweep_point sweep_point_at(std::span<const ladder_part> parts, double source_ohm
     point.match = check_match(parts, source_ohms, load_ohms, frequency_hz);
     const double gain = transducer_gain(parts, source_ohms, load_ohms, frequency_hz);
     point.gain_db = gain > 0.0 ? 10.0 * std::log10(gain) : -infinity;
+    const double magnitude = point.match.reflection_magnitude;
+    const double accepted = 1.0 - magnitude * magnitude;
+    point.efficiency = accepted > 0.0 ? gain / accepted : 0.0;
     return point;
 }
 

@@ -20,6 +20,9 @@ struct sweep_point {
     double frequency_hz = 0.0;
     match_figures match;
     double gain_db = 0.0; // transducer gain; -infinity when nothing gets through
+    // The power reaching the load over the power going in: 1 for lossless parts; 0 when no
+    // power goes in.
+    double efficiency = 0.0;
 };
 
 enum class edge_state {

@@ -152,6 +152,10 @@ def main():
                 fail(f"{case} {name} {mhz} MHz: gain model {gain}, report {ours_gain}")
             if abs(number(points["vswr"][i]) - vswr(gamma)) > 1e-6 * vswr(gamma):
                 fail(f"{case} {name} {mhz} MHz: VSWR model {vswr(gamma)}")
+            efficiency = gain / (1 - gamma ** 2)
+            if abs(points["efficiency"][i] - efficiency) > 1e-9:
+                fail(f"{case} {name} {mhz} MHz: efficiency model {efficiency}, "
+                     f"report {points['efficiency'][i]}")
         # Band edges and harmonics in the model.
         gain_at_f = 10 * math.log10(response(parts, rs, rl, f)[1])
         check_edges(case, name + " VSWR 1.5", parts, rs, rl, f,

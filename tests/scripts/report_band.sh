@@ -10,12 +10,14 @@ source "$(dirname "$0")/check_support.bash"
 reference="$(dirname "$0")/band_reference.py"
 
 # Ordinary, a higher Q, a large ratio, "through C31" with L22 = 0, VHF, a high Q whose printed
-# rounding spoils the match at F, negative parts (network 4 has no band), the default band.
-while read -r f r1 r2 q sweep; do
-    dir="$work/$f-$r1-$r2-$q"
-    if ! "$vellaro" --report "$f" "$r1" "$r2" "$q" "$sweep" --json --spice="$dir" \
+# rounding spoils the match at F, negative parts (network 4 has no band), the default band,
+# lossy parts.
+while read -r f r1 r2 q options; do
+    dir="$work/$f-$r1-$r2-$q-${options//[^a-z0-9]/_}"
+    # shellcheck disable=SC2086
+    if ! "$vellaro" --report "$f" "$r1" "$r2" "$q" $options --json --spice="$dir" \
         >"$dir.json" 2>"$dir.err"; then
-        fail "$f $r1 $r2 $q $sweep: status $? $(cat "$dir.err")"
+        fail "$f $r1 $r2 $q $options: status $? $(cat "$dir.err")"
         continue
     fi
     python3 "$reference" "$dir.json" "$dir" || failures=$((failures + 1))
@@ -28,6 +30,7 @@ done <<'CASES'
 10 50 200 150 --sweep=9.9:10.1:41
 14 50 200 -3 --sweep=10:20:11
 7.1 12.5 50 2 --sweep
+14 50 200 20 --sweep=12:16:41 --qu=100,500
 CASES
 
 # The figures an engineer reads off, as the text shows them: at Q 20 the printed Q is not
