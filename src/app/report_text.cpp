@@ -117,22 +117,21 @@ std::string stress_text(const part_choice& choice, const report_settings& settin
     if (choice.stress.empty()) {
         return text + " no power goes in\n";
     }
+    const char* separator = " ";
     for (std::size_t i = 0; i < choice.parts.size(); ++i) {
         const printed_part& part = choice.parts[i];
         if (!part.present) {
             continue;
         }
+        // What rates the part: a capacitor's voltage, an inductor's current.
         const part_stress_figures& stress = choice.stress[i];
-        text += " " + std::string(part.label) + " " +
+        text += separator + std::string(part.label) + " " +
                 (part.kind == part_kind::capacitor ? formatted("%.4g", stress.volts_rms) + " V"
                                                    : formatted("%.4g", stress.amps_rms) + " A");
         if (part.loss_ohms > 0.0) {
             text += " " + formatted("%.3g", stress.watts) + " W";
         }
-        text += i + 1 < choice.parts.size() ? "," : "";
-    }
-    if (text.back() == ',') {
-        text.pop_back();
+        separator = ", ";
     }
     return text + "\n";
 }

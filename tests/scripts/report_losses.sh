@@ -31,6 +31,9 @@ CASES
 "$vellaro" --report 14 50 200 5 --qu=100 >"$work/q5.txt"
 grep -qF "  loss: insertion loss 0.216 dB, efficiency 95.22 %" "$work/q5.txt" ||
     fail "q 5 loss: $(grep -m1 'loss:' "$work/q5.txt")"
+"$vellaro" --report 14 50 200 5 --qu=100 --power=100 >"$work/stress.txt"
+grep -qxF "  at 100 W in: C11 70.06 V, L11 2.513 A 4.78 W, C12 138 V" "$work/stress.txt" ||
+    fail "stress line: $(grep -m1 'W in' "$work/stress.txt")"
 "$vellaro" --report 14 50 200 150 --qu=100 >"$work/q150.txt"
 grep -qF "  loss: insertion loss 4.892 dB" "$work/q150.txt" ||
     fail "q 150 loss: $(grep -m1 'loss:' "$work/q150.txt")"
