@@ -149,6 +149,7 @@ if wait_for suspend "Frequency(MHz) ?"; then
         fail "suspend: terminal settings while stopped differ from the shell's"
     tmux_ send-keys -t suspend fg Enter
     wait_for suspend "Frequency(MHz) ? 14"
+    sleep 0.3
     [ "$(alternate_on suspend)" = 1 ] || fail "suspend: not back in the alternate screen after fg"
     tmux_ send-keys -t suspend 50 Enter 200 Enter 5 Enter
     wait_for suspend "Press any key to exit" && results_once suspend "after fg"

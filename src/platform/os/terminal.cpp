@@ -123,9 +123,17 @@ void give_back_and_stop(int) {
 void take_again(int) {
     const int saved_errno = errno;
     if (suspended_mode) {
+        // A continue that comes before the shell has made us the foreground job must not stop
+        // the program again at tcsetattr (SIGTTOU).
+        struct sigaction ignore {
+        }, previous{};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGTTOU, &ignore, &previous);
         tcgetattr(STDIN_FILENO, &shell_mode);
         mode_changed = 1;
         tcsetattr(STDIN_FILENO, TCSANOW, &line_mode);
+        sigaction(SIGTTOU, &previous, nullptr);
         suspended_mode = 0;
     }
     if (suspended_screen) {
