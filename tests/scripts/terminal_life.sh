@@ -218,6 +218,19 @@ fi
 TERM=dumb script -qc "printf '14\n50\n200\n5\n\n' | '$vellaro' --display=text" /dev/null >"$work/dumb.typescript" 2>&1
 grep -q $'\033' "$work/dumb.typescript" && fail "dumb: an escape sequence reached the terminal"
 
+# A terminal with cursor addressing but no alternate screen (vt100): the full screen on the normal
+# screen, and it stays there.
+session vt100 80 30 TERM=vt100
+run vt100 vt100 --display=text
+if wait_for vt100 "Frequency(MHz) ?"; then
+    [ "$(alternate_on vt100)" = 0 ] || fail "vt100: an alternate screen was used"
+    type_values vt100
+    wait_for vt100 "Press any key to exit" && results_once vt100 "on the normal screen"
+    tmux_ send-keys -t vt100 x
+    finished vt100 0
+    [ "$(pane vt100 | grep -cF "${results[0]}")" = 1 ] || fail "vt100: the results did not stay once"
+fi
+
 # After a fault and after `vellaro < file` the lines printed stay on the normal screen.
 session leftover 80 30
 printf '14\n50\n200\n0\n' >"$work/faulting.txt"

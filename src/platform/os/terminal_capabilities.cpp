@@ -8,6 +8,19 @@
 
 namespace {
 
+// Padding ("$<50>": wait 50 ms) is for tputs to turn into delays; a terminal emulator needs none,
+// and sent as it stands it would show as text.
+std::string without_padding(std::string text) {
+    for (std::size_t at = text.find("$<"); at != std::string::npos; at = text.find("$<", at)) {
+        const std::size_t end = text.find('>', at);
+        if (end == std::string::npos) {
+            break;
+        }
+        text.erase(at, end + 1 - at);
+    }
+    return text;
+}
+
 // A capability string of the entry set up last; empty when absent or cancelled.
 std::string string_capability(const char* name) {
     char* value = tigetstr(name);
@@ -22,7 +35,7 @@ std::string with_parameters(const std::string& capability, long first, long seco
         return {};
     }
     const char* expanded = tiparm(capability.c_str(), first, second);
-    return expanded != nullptr ? expanded : "";
+    return expanded != nullptr ? without_padding(expanded) : "";
 }
 
 } // namespace
@@ -39,15 +52,15 @@ terminal_capabilities terminal_capabilities_of(const char* term) {
     }
     terminal.move_cursor = string_capability("cup");
     terminal.addressable = !terminal.move_cursor.empty();
-    terminal.enter_alternate = string_capability("smcup");
-    terminal.leave_alternate = string_capability("rmcup");
+    terminal.enter_alternate = without_padding(string_capability("smcup"));
+    terminal.leave_alternate = without_padding(string_capability("rmcup"));
     if (terminal.enter_alternate.empty() || terminal.leave_alternate.empty()) {
         terminal.enter_alternate.clear();
         terminal.leave_alternate.clear();
     }
-    terminal.clear_all = string_capability("clear");
-    terminal.attributes_off = string_capability("sgr0");
-    terminal.bold_on = string_capability("bold");
+    terminal.clear_all = without_padding(string_capability("clear"));
+    terminal.attributes_off = without_padding(string_capability("sgr0"));
+    terminal.bold_on = without_padding(string_capability("bold"));
     terminal.foreground = string_capability("setaf");
     return terminal;
 }
