@@ -3,14 +3,15 @@
 # libpng: the page saves its screen through the canvas.
 file(GLOB web_sources CONFIGURE_DEPENDS
     calc/*.cpp schematic/*.cpp app/*.cpp
-    platform/*.cpp platform/core/*.cpp platform/os/*.cpp)
+    platform/*.cpp platform/core/*.cpp platform/os/*.cpp platform/display/*.cpp)
 list(FILTER web_sources EXCLUDE REGEX "/app/main\\.cpp$|/app/web_entry\\.cpp$")
 # web_png_encoding.cpp stands in for libpng's encoder and its loader.
 list(FILTER web_sources EXCLUDE REGEX "/platform/core/png_encoding\\.cpp$|/platform/os/png_loader\\.cpp$")
 # No terminfo in the page: web_terminal_capabilities.cpp says there is no terminal.
 list(FILTER web_sources EXCLUDE REGEX "/platform/os/terminal_capabilities\\.cpp$|/platform/os/terminfo_loader\\.cpp$")
-list(APPEND web_sources platform/display/text_input.cpp platform/display/terminal_screen.cpp
-     platform/display/window_web.cpp)
+# The page's canvas is the one window adapter; SDL2 is not there to load.
+list(FILTER web_sources EXCLUDE REGEX "/platform/display/window_[a-z]+\\.cpp$|/platform/display/sdl_loader\\.cpp$")
+list(APPEND web_sources platform/display/window_web.cpp)
 
 # The toolchain's standard library is older: web_library_gaps.h supplies what the sources use.
 add_compile_options(-fexceptions "SHELL:-include ${CMAKE_CURRENT_SOURCE_DIR}/calc/web_library_gaps.h")
