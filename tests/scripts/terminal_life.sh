@@ -35,6 +35,15 @@ wait_file() {
     return 1
 }
 alternate_on() { tmux_ display-message -p -t "$1" '#{alternate_on}'; }
+# wait_row SESSION ROW TEXT: until that row of the pane reads TEXT exactly (at most 10 s)
+wait_row() {
+    for _ in $(seq 100); do
+        [ "$(pane "$1" | sed -n "$2p")" = "$3" ] && return 0
+        sleep 0.1
+    done
+    fail "$1: row $2 is '$(pane "$1" | sed -n "$2p")', expected '$3'"
+    return 1
+}
 
 # The program run by a wrapper that records the terminal's settings before and after, its pid and
 # its status. Extra arguments go to the program.
@@ -119,16 +128,16 @@ session resize 80 30
 run resize resize --display=text
 if wait_for resize "Frequency(MHz) ?"; then
     tmux_ send-keys -t resize 14 Enter 5
-    sleep 0.3
+    wait_row resize 9 "            R1 ? 5"
     tmux_ resize-window -t resize -x 100 -y 35
     sleep 0.3
-    [ "$(pane resize | sed -n 9p)" = "            R1 ? 5" ] || fail "resize: R1 row after growing: $(pane resize | sed -n 9p)"
+    wait_row resize 9 "            R1 ? 5"
     tmux_ resize-window -t resize -x 60 -y 20
     wait_for resize "$notice"
     tmux_ send-keys -t resize 0 Enter 200 Enter
     tmux_ resize-window -t resize -x 80 -y 30
     wait_for resize "R2 ? 200"
-    [ "$(pane resize | sed -n 9p)" = "            R1 ? 50" ] || fail "resize: R1 row: $(pane resize | sed -n 9p)"
+    wait_row resize 9 "            R1 ? 50"
     tmux_ send-keys -t resize 5 Enter
     wait_for resize "Press any key to exit" && tmux_ send-keys -t resize x
     finished resize 0
@@ -141,7 +150,7 @@ if wait_for suspend "Frequency(MHz) ?"; then
     tmux_ send-keys -t suspend 14 Enter
     wait_for suspend "R1 ?"
     tmux_ send-keys -t suspend C-z
-    sleep 0.5
+    wait_for suspend "Stopped"
     [ "$(alternate_on suspend)" = 0 ] || fail "suspend: the alternate screen is shown while stopped"
     tmux_ send-keys -t suspend "stty -g >'$work/suspend.stopped'" Enter
     wait_file "$work/suspend.stopped"
