@@ -208,14 +208,15 @@ std::string report_help_text() {
            "                       R1 ohms, the network, a load of R2 ohms, an AC analysis\n"
            "                       around F; 'ngspice -b FILE' prints Zin and |Gamma|;\n"
            "                       with --series also network1_pi_E12_best.cir ... of the\n"
-           "                       best standard choice; with --qu the loss resistances\n"
+           "                       best standard choice; with --qu they carry the parts'\n"
+           "                       loss resistances\n"
            "  --sweep[=F1:F2[:N]]  each network of printed parts over the band F1 to F2 MHz\n"
            "                       in N points (default 201; a bare --sweep is 0.5 F to\n"
            "                       1.5 F): return loss, |Gamma|, VSWR and transducer gain\n"
            "                       (the power reaching R2 over the power the source can\n"
            "                       give, in dB) at each point; the band edges where the\n"
            "                       VSWR crosses 1.5 and 2 and where the gain falls 3 dB\n"
-           "                       below its value at F, found to 1e-12 wherever they lie\n"
+           "                       below its value at F, found by bisection where they lie\n"
            "                       (marked when outside the sweep, 'none' when the figure\n"
            "                       never crosses on that side), F/BW from the 3 dB points,\n"
            "                       and the attenuation at 2F and 3F relative to F\n"
@@ -247,7 +248,7 @@ std::string report_help_text() {
            "\n"
            "Exit status: 0 done; 1 a netlist or the plot could not be written; 2 usage\n"
            "error, or R1 not below R2, or --spice, --sweep or --plot with F not positive;\n"
-           "3 arithmetic fault (no file is written then): a\n"
-           "network the values cannot make ends the report after the lines made so far,\n"
-           "with the screen's fault lines on standard error.\n";
+           "3 arithmetic fault: a network the values cannot make ends the report after the\n"
+           "lines made so far, with the screen's fault lines on standard error, and no file\n"
+           "is written.\n";
 }
