@@ -1,5 +1,5 @@
-"""Holds the X clipboard (CLIPBOARD, UTF8_STRING) with the text given, as an editor would after a
-copy, until it is killed. Usage: window_clipboard.py TEXT"""
+"""Holds an X selection (CLIPBOARD, or PRIMARY as a selected text is) with the text given, as an
+editor would after a copy, until it is killed. Usage: window_clipboard.py TEXT [SELECTION]"""
 import sys
 
 from Xlib import X, Xatom, display
@@ -8,7 +8,7 @@ from Xlib.protocol import event
 text = sys.argv[1].encode()
 d = display.Display()
 owner = d.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
-clipboard = d.intern_atom("CLIPBOARD")
+clipboard = d.intern_atom(sys.argv[2] if len(sys.argv) > 2 else "CLIPBOARD")
 utf8 = d.intern_atom("UTF8_STRING")
 targets = d.intern_atom("TARGETS")
 owner.set_selection_owner(clipboard, X.CurrentTime)

@@ -44,6 +44,19 @@ grep -qF "         L11=0.861u     C11=346.1p     C12=199.1p     (Q=5.03)" <<<"$s
 grep -qF "            R2 ? 200" <<<"$screen" || fail "the pasted R2 is not left on the terminal"
 [ -s "$work/shell.err" ] && fail "standard error: $(cat "$work/shell.err")"
 
+# The middle button pastes the primary selection: the frequency typed that way.
+/usr/bin/python3 "$here/window_clipboard.py" $'14\n' PRIMARY >"$work/primary.log" 2>&1 &
+primary=$!
+sleep 0.5
+start_program middle --display=window
+id=$(find_window middle) || finish
+focus "$id"
+wait_for_colour "$id" 272x32+0+192 00AA00 || finish
+timeout 10 xdotool mousemove --window "$id" 100 100 click 2
+wait_for_colour "$id" 272x32+0+256 00AA00 || fail "the middle button did not paste the frequency" # R1 on row 9
+kill "$primary" 2>/dev/null
+stop_program middle
+
 # The X server goes away while the window waits for a value: status 6, one line, no XIO text.
 start_program lost --display=window --screenshot=lost.png
 id=$(find_window lost) || finish
