@@ -79,6 +79,11 @@ printf '14\n50\n200\n5\n\n' | env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$vel
     >"$work/auto.out" 2>/dev/null || fail "automatic display without a display did not end with 0"
 same_bytes auto "$work/auto.out" "$whole"
 
+# --display=plain: the same dialogue as plain lines, no escape sequence, the values after their
+# prompts, the reminder on a line of its own.
+run display_plain 0 '14\n50\n50\n50\n200\n5\n\n' --display=plain
+same_bytes display_plain "$work/display_plain.out" "        VELLARO (v3.0)\r\nFrequency(MHz) ? 14\r\n            R1 ? 50\r\n            R2 ? 50\r\nRemind  R1 < R2\r\n            R1 ? 50\r\n            R2 ? 200\r\n             Q ? 5\r\nL11=0.861u     C11=346.1p     C12=199.1p     (Q=5.03)\r\nC21=85.5p     L21=2.009u     L22=3.501u     (Q=5.07)\r\nL31=2.842u     C31=69.6p     C32=98.5p     (Q=5.00)\r\nC41=131.3p     C42=185.8p     L41=0.455u     (Q=5.00)\r\nPress any key to exit\r\n"
+
 # A screenshot that cannot be written (a device that refuses it) does not pass for a successful
 # run; one into a directory that does not exist is refused before the dialogue (output_streams.sh).
 run screenshot-refused 4 '14\n50\n200\n5\n\n' --display=text --screenshot=/dev/full
