@@ -211,9 +211,10 @@ TEST_F(Console, EchoDrawsTypedTextLiterallyAndNothingToStandardOutput) {
     const std::size_t written = display_memory_output().size();
     console_echo("5\x1b[1;1H0\r\n\t");
     EXPECT_EQ(display_memory_output().size(), written);
-    EXPECT_EQ(cell_text(9, 18, 7), "5[1;1H0");
+    // Controls are dropped; the tab, a separator like a blank, shows as one.
+    EXPECT_EQ(cell_text(9, 18, 8), "5[1;1H0 ");
     EXPECT_EQ(cell_colour(9, 18), 2);
-    expect_cursor(9, 25, "after the echo");
+    expect_cursor(9, 26, "after the echo");
     // The echo does not disturb a sequence the program has half written.
     write_console("\x1b[");
     console_echo("x");

@@ -77,19 +77,24 @@ TEST(LineEditor, EventsGiveTheLineAndItsEcho) {
          "2",
          "2"},
         {"C1 controls are dropped", {typed("3\xc2\x85"), pressed(input_kind::enter)}, "3", "3"},
-        {"a tab separates but shows nothing",
+        {"a tab separates and shows as a blank",
          {typed("50\t200"), pressed(input_kind::enter)},
          "50\t200",
+         "50 200"},
+        {"a form feed separates but shows nothing",
+         {typed("50\f200"), pressed(input_kind::enter)},
+         "50\f200",
          "50200"},
         {"backspace",
          {typed("15"), pressed(input_kind::erase_character), typed("4"),
           pressed(input_kind::enter)},
          "14",
          "14"},
-        {"backspace over a tab erases no cell",
-         {typed("5\t"), pressed(input_kind::erase_character), pressed(input_kind::enter)},
-         "5",
-         "5"},
+        {"backspace over a tab erases its blank",
+         {typed("5\t"), pressed(input_kind::erase_character), typed("0"),
+          pressed(input_kind::enter)},
+         "50",
+         "50"},
         {"backspace on an empty line",
          {pressed(input_kind::erase_character), typed("7"), pressed(input_kind::enter)},
          "7",
@@ -147,7 +152,7 @@ TEST(LineEditor, APipedLineEchoesByTheSameRule) {
         shown += static_cast<char>(cells_at(at.console.cells, 1, c).byte);
     }
     EXPECT_EQ(shown, "14\xe9"
-                     "5 ");
+                     " 5");
 }
 
 TEST(Utf8Decoder, ValidInvalidAndOverlongSequences) {

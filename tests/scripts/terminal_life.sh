@@ -199,7 +199,7 @@ if wait_for editing "Frequency(MHz) ?"; then
     wait_for editing "Press any key to exit"
     screen=$(pane editing)
     [ "$(sed -n 7p <<<"$screen")" = "Frequency(MHz) ? 14" ] || fail "editing: F row: $(sed -n 7p <<<"$screen")"
-    [ "$(sed -n 9p <<<"$screen")" = "            R1 ? 50200" ] || fail "editing: R1 row: $(sed -n 9p <<<"$screen")"
+    [ "$(sed -n 9p <<<"$screen")" = "            R1 ? 50 200" ] || fail "editing: R1 row: $(sed -n 9p <<<"$screen")"
     # R1 and R2 from one line: the R2 prompt is written without a wait, Q comes a row higher.
     [ "$(sed -n 12p <<<"$screen")" = "             Q ? 5" ] || fail "editing: Q row: $(sed -n 12p <<<"$screen")"
     results_once editing "values 14, 50<Tab>200, 5"

@@ -4,8 +4,14 @@
 
 namespace {
 
+// A tab separates numbers as a blank does, so it shows as one: "50<Tab>200" reads and shows as two
+// values. The vertical tab and form feed also separate them but have no place on a row.
 bool shows_nothing(char byte) {
-    return byte == '\t' || byte == '\v' || byte == '\f';
+    return byte == '\v' || byte == '\f';
+}
+
+unsigned char glyph_of(char32_t code) {
+    return code == '\t' ? ' ' : static_cast<unsigned char>(code);
 }
 
 std::size_t shown_count(const std::string& line) {
@@ -15,19 +21,18 @@ std::size_t shown_count(const std::string& line) {
 
 void type_character(line_editor& editor, console_model& console, screen_buffer& screen,
                     char32_t code) {
-    if (code == '\t' || code == '\v' || code == '\f') {
+    if (code == '\v' || code == '\f') {
         if (editor.line.size() < longest_typed_line) {
             editor.line += static_cast<char>(code);
         }
         return;
     }
-    if (!typeable_character(code) || editor.line.size() >= longest_typed_line ||
+    if ((code != '\t' && !typeable_character(code)) || editor.line.size() >= longest_typed_line ||
         shown_count(editor.line) >= editor.capacity) {
         return;
     }
-    const auto byte = static_cast<unsigned char>(code);
-    editor.line += static_cast<char>(byte);
-    cells_put_glyph(console.cells, screen, byte);
+    editor.line += static_cast<char>(code);
+    cells_put_glyph(console.cells, screen, glyph_of(code));
 }
 
 void erase_last(line_editor& editor, console_model& console, screen_buffer& screen) {
@@ -121,8 +126,9 @@ void echo_piped_line(console_model& console, screen_buffer& screen, std::string_
     utf8_decoder decoder;
     for (char byte : bytes) {
         const char32_t code = utf8_feed(decoder, static_cast<unsigned char>(byte));
-        if (code != no_character && code != invalid_character && typeable_character(code)) {
-            cells_put_glyph(console.cells, screen, static_cast<unsigned char>(code));
+        if (code != no_character && code != invalid_character &&
+            (code == '\t' || typeable_character(code))) {
+            cells_put_glyph(console.cells, screen, glyph_of(code));
         }
     }
 }
