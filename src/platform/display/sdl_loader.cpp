@@ -8,6 +8,8 @@
 // open (SDL_Init fails) and the run goes on as without a window.
 //
 // A new SDL call in the window adapter needs its line below: without it the build fails to link.
+#include "platform/os/library_forwarding.h"
+
 #include <SDL.h>
 
 #include <dlfcn.h>
@@ -19,34 +21,12 @@ void* sdl_library() {
     return library;
 }
 
-void* sdl_function(const char* name) {
-    void* library = sdl_library();
-    return library == nullptr ? nullptr : dlsym(library, name);
-}
-
-// The library's own function of that name, looked up once.
-template <typename function> function* real(const char* name) {
-    return reinterpret_cast<function*>(sdl_function(name));
-}
-
 } // namespace
 
 #define VELLARO_SDL_FORWARD(result, name, parameters, arguments, failure)                          \
-    extern "C" result name parameters {                                                            \
-        static auto* const function = real<decltype(name)>(#name);                                 \
-        if (function == nullptr) {                                                                 \
-            return failure;                                                                        \
-        }                                                                                          \
-        return function arguments;                                                                 \
-    }
-
+    VELLARO_FORWARD(sdl_library, result, name, parameters, arguments, failure)
 #define VELLARO_SDL_FORWARD_VOID(name, parameters, arguments)                                      \
-    extern "C" void name parameters {                                                              \
-        static auto* const function = real<decltype(name)>(#name);                                 \
-        if (function != nullptr) {                                                                 \
-            function arguments;                                                                    \
-        }                                                                                          \
-    }
+    VELLARO_FORWARD_VOID(sdl_library, name, parameters, arguments)
 
 VELLARO_SDL_FORWARD(int, SDL_Init, (Uint32 flags), (flags), -1)
 VELLARO_SDL_FORWARD_VOID(SDL_Quit, (void), ())

@@ -8,6 +8,8 @@
 // failed PNG; nothing else can be reached without a write struct.
 //
 // A new libpng call in the encoder needs its line below: without it the build fails to link.
+#include "platform/os/library_forwarding.h"
+
 #include <png.h>
 
 #include <dlfcn.h>
@@ -21,30 +23,12 @@ void* png_library() {
     return library;
 }
 
-// The library's own function of that name, looked up once by its caller.
-template <typename function> function* real(const char* name) {
-    void* library = png_library();
-    return reinterpret_cast<function*>(library == nullptr ? nullptr : dlsym(library, name));
-}
-
 } // namespace
 
 #define VELLARO_PNG_FORWARD(result, name, parameters, arguments, failure)                          \
-    extern "C" result name parameters {                                                            \
-        static auto* const function = real<decltype(name)>(#name);                                 \
-        if (function == nullptr) {                                                                 \
-            return failure;                                                                        \
-        }                                                                                          \
-        return function arguments;                                                                 \
-    }
-
+    VELLARO_FORWARD(png_library, result, name, parameters, arguments, failure)
 #define VELLARO_PNG_FORWARD_VOID(name, parameters, arguments)                                      \
-    extern "C" void name parameters {                                                              \
-        static auto* const function = real<decltype(name)>(#name);                                 \
-        if (function != nullptr) {                                                                 \
-            function arguments;                                                                    \
-        }                                                                                          \
-    }
+    VELLARO_FORWARD_VOID(png_library, name, parameters, arguments)
 
 VELLARO_PNG_FORWARD(png_structp, png_create_write_struct,
                     (png_const_charp version, png_voidp error_data, png_error_ptr error_function,
@@ -75,7 +59,8 @@ VELLARO_PNG_FORWARD_VOID(png_write_end, (png_structrp png, png_inforp info), (pn
 
 // Reached only from libpng's own error path, so the library is open; it never returns.
 extern "C" void png_longjmp(png_const_structrp png, int value) {
-    static auto* const function = real<decltype(png_longjmp)>("png_longjmp");
+    static auto* const function =
+        library_function<decltype(png_longjmp)>(png_library(), "png_longjmp");
     if (function != nullptr) {
         function(png, value);
     }
