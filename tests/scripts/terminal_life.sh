@@ -157,9 +157,14 @@ if wait_for suspend "Frequency(MHz) ?"; then
     cmp -s "$work/suspend.before" "$work/suspend.stopped" ||
         fail "suspend: terminal settings while stopped differ from the shell's"
     tmux_ send-keys -t suspend fg Enter
-    wait_for suspend "Frequency(MHz) ? 14"
-    sleep 0.3
+    # The values stay on the normal screen while stopped: only the alternate screen says the
+    # program has its terminal back.
+    for _ in $(seq 100); do
+        [ "$(alternate_on suspend)" = 1 ] && break
+        sleep 0.1
+    done
     [ "$(alternate_on suspend)" = 1 ] || fail "suspend: not back in the alternate screen after fg"
+    wait_for suspend "Frequency(MHz) ? 14"
     tmux_ send-keys -t suspend 50 Enter 200 Enter 5 Enter
     wait_for suspend "Press any key to exit" && results_once suspend "after fg"
     # At the final wait Ctrl-Z is a key like any other.

@@ -53,9 +53,16 @@ printf %s "$left" >"$name.leftover"
 mv "$name.status.tmp" "$name.status"
 WRAPPER
 
-# start NAME
+# start NAME: until the new run holds the alternate screen. The previous run's values stay on the
+# normal screen, so its prompts prove nothing; and a key sent while the shell's line discipline
+# still has the terminal is cooked by it (Ctrl-D becomes an end-of-file mark the program never
+# sees as a key).
 start() {
-    tmux_ send-keys -t session "cd '$work' && bash run_one.sh $1 '$vellaro'" Enter
+    tmux_ send-keys -t session "clear; cd '$work' && bash run_one.sh $1 '$vellaro'" Enter
+    for _ in $(seq 100); do
+        [ "$(alternate_on)" = 1 ] && break
+        sleep 0.1
+    done
     wait_for "Frequency(MHz) ?" || return 1
 }
 
