@@ -10,6 +10,7 @@
 #include "platform/core/font_tables.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -103,8 +104,30 @@ coord rounded_sqrt(coord value) {
     return value - root * root > root ? root + 1 : root;
 }
 
+// sin x by its Taylor series, for 0 <= x <= pi / 2, to the last bit or so: evaluated while
+// compiling, so a run calls no trigonometric function and maps none of the maths library's tables.
+constexpr double taylor_sine(double x) {
+    double term = x;
+    double sum = x;
+    for (int n = 1; n <= 12; ++n) {
+        term *= -x * x / ((2.0 * n) * (2.0 * n + 1.0));
+        sum += term;
+    }
+    return sum;
+}
+
+constexpr std::array<double, 91> sine_of_whole_degrees = [] {
+    std::array<double, 91> table{};
+    for (int degrees = 0; degrees <= 90; ++degrees) {
+        table[static_cast<std::size_t>(degrees)] = taylor_sine(degrees * std::numbers::pi / 180.0);
+    }
+    return table;
+}();
+
 // A direction at a whole number of degrees, as a vector of any positive length: the multiples
-// of 45 exactly in integers, the others from their cosine and sine, taken once per arc.
+// of 45 exactly in integers, the others from the table. A pixel's side of the ray is the sign of
+// a cross product, which no pixel off the axes and diagonals brings near zero, so the last bits
+// of the sine do not decide a pixel.
 struct ray {
     double x = 1;
     double y = 0;
@@ -120,11 +143,16 @@ ray ray_at(int degrees) {
     if (degrees % 45 == 0) {
         direction.x = exact[degrees / 45][0];
         direction.y = exact[degrees / 45][1];
-    } else {
-        const double radians = degrees * std::numbers::pi / 180.0;
-        direction.x = std::cos(radians);
-        direction.y = std::sin(radians);
+        return direction;
     }
+    const auto within = static_cast<std::size_t>(degrees % 90);
+    const double cosine = sine_of_whole_degrees[90 - within];
+    const double sine = sine_of_whole_degrees[within];
+    // The quadrant turns (cos, sin) of the angle within it by a multiple of 90 degrees.
+    const double turned[4][2] = {
+        {cosine, sine}, {-sine, cosine}, {-cosine, -sine}, {sine, -cosine}};
+    direction.x = turned[degrees / 90][0];
+    direction.y = turned[degrees / 90][1];
     return direction;
 }
 
