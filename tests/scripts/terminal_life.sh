@@ -34,6 +34,18 @@ wait_file() {
     fail "$1 was never written"
     return 1
 }
+# wait_stopped NAME: until the program of run NAME is stopped (its pid from the wrapper)
+wait_stopped() {
+    local program
+    wait_file "$work/$1.pid" || return 1
+    program=$(cat "$work/$1.pid")
+    for _ in $(seq 100); do
+        case $(ps -o stat= -p "$program") in T*) return 0 ;; esac
+        sleep 0.1
+    done
+    fail "$1: the program never stopped"
+    return 1
+}
 alternate_on() { tmux_ display-message -p -t "$1" '#{alternate_on}'; }
 # wait_row SESSION ROW TEXT: until that row of the pane reads TEXT exactly (at most 10 s)
 wait_row() {
@@ -151,6 +163,9 @@ if wait_for suspend "Frequency(MHz) ?"; then
     wait_for suspend "R1 ?"
     tmux_ send-keys -t suspend C-z
     wait_for suspend "Stopped"
+    # The wrapper stops at once and the shell says so; the program may still be giving the
+    # terminal back.
+    wait_stopped suspend
     [ "$(alternate_on suspend)" = 0 ] || fail "suspend: the alternate screen is shown while stopped"
     tmux_ send-keys -t suspend "stty -g >'$work/suspend.stopped'" Enter
     wait_file "$work/suspend.stopped"
@@ -170,6 +185,35 @@ if wait_for suspend "Frequency(MHz) ?"; then
     # At the final wait Ctrl-Z is a key like any other.
     tmux_ send-keys -t suspend C-z
     finished suspend 0
+fi
+
+# Ctrl-Z reaching the program after the shell has the terminal again, as when vellaro runs inside
+# a script that stopped first: it still gives the terminal back and stops, and fg goes on.
+session late_stop 80 30
+run late_stop late_stop --display=text
+if wait_for late_stop "Frequency(MHz) ?" && wait_file "$work/late_stop.pid"; then
+    tmux_ send-keys -t late_stop 14 Enter
+    wait_for late_stop "R1 ?"
+    program=$(cat "$work/late_stop.pid")
+    kill -STOP "$(ps -o ppid= -p "$program" | tr -d ' ')"
+    wait_for late_stop "Stopped"
+    kill -TSTP "$program"
+    wait_stopped late_stop
+    [ "$(alternate_on late_stop)" = 0 ] || fail "late_stop: the alternate screen is shown while stopped"
+    tmux_ send-keys -t late_stop "stty -g >'$work/late_stop.stopped'" Enter
+    wait_file "$work/late_stop.stopped"
+    cmp -s "$work/late_stop.before" "$work/late_stop.stopped" ||
+        fail "late_stop: terminal settings while stopped differ from the shell's"
+    tmux_ send-keys -t late_stop fg Enter
+    for _ in $(seq 100); do
+        [ "$(alternate_on late_stop)" = 1 ] && break
+        sleep 0.1
+    done
+    wait_for late_stop "Frequency(MHz) ? 14"
+    tmux_ send-keys -t late_stop 50 Enter 200 Enter 5 Enter
+    wait_for late_stop "Press any key to exit" && results_once late_stop "after fg"
+    tmux_ send-keys -t late_stop x
+    finished late_stop 0
 fi
 
 # Signals at a prompt: Ctrl-\ (SIGQUIT) and SIGHUP restore the terminal and end by the signal.

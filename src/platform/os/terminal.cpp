@@ -100,12 +100,31 @@ void install(int signal_number, void (*handler)(int), int flags) {
     sigaction(signal_number, &action, nullptr);
 }
 
+// A process that is not the terminal's foreground job is stopped by SIGTTOU when it sets the
+// terminal's mode; the handlers below may run just then, and must not stop there.
+struct sigaction ignore_terminal_stops() {
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGTTOU, &ignore, &previous);
+    return previous;
+}
+
+void allow_terminal_stops(const struct sigaction& previous) {
+    sigaction(SIGTTOU, &previous, nullptr);
+}
+
 // Ctrl-Z: the terminal as the shell gave it, then the stop itself; on fg SIGCONT takes it again.
+// When vellaro runs inside a script, the script stops at once and the shell takes the terminal
+// back before this handler has run.
 void give_back_and_stop(int) {
     const int saved_errno = errno;
     suspended_mode = mode_changed;
     suspended_screen = screen_taken;
+    const struct sigaction previous = ignore_terminal_stops();
     restore_terminal(leaving::for_a_stop);
+    allow_terminal_stops(previous);
     signal(SIGTSTP, SIG_DFL);
     // Blocked while its handler runs: unblocked, the raised stop takes effect here and now.
     sigset_t stop{};
@@ -124,16 +143,12 @@ void take_again(int) {
     const int saved_errno = errno;
     if (suspended_mode) {
         // A continue that comes before the shell has made us the foreground job must not stop
-        // the program again at tcsetattr (SIGTTOU).
-        struct sigaction ignore {
-        }, previous{};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGTTOU, &ignore, &previous);
+        // the program again at tcsetattr.
+        const struct sigaction previous = ignore_terminal_stops();
         tcgetattr(STDIN_FILENO, &shell_mode);
         mode_changed = 1;
         tcsetattr(STDIN_FILENO, TCSANOW, &line_mode);
-        sigaction(SIGTTOU, &previous, nullptr);
+        allow_terminal_stops(previous);
         suspended_mode = 0;
     }
     if (suspended_screen) {
