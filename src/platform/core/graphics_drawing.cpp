@@ -234,15 +234,30 @@ void plot_eight_ways(const circle_shape& shape, coord a, coord b) {
     plot_circle_pixel(shape, -b, -a);
 }
 
-// Values of a for which centre + a or centre - a lies in 0..limit-1, within 0..a_max.
-void plot_octant_span(const circle_shape& shape, coord radius_squared, coord a_max, coord centre,
-                      coord limit, int sign) {
-    coord low = sign > 0 ? -centre : centre - (limit - 1);
-    coord high = sign > 0 ? limit - 1 - centre : centre;
-    low = std::max<coord>(low, 0);
-    high = std::min(high, a_max);
-    for (coord a = low; a <= high; ++a) {
-        plot_eight_ways(shape, a, rounded_sqrt(radius_squared - a * a));
+// Values of a, within 0..a_max, for which centre + a (sign +1) or centre - a (sign -1) lies in
+// 0..limit-1; low > high when there are none.
+struct a_span {
+    coord low = 0;
+    coord high = -1;
+};
+
+a_span octant_span(coord a_max, coord centre, coord limit, int sign) {
+    const coord low = sign > 0 ? -centre : centre - (limit - 1);
+    const coord high = sign > 0 ? limit - 1 - centre : centre;
+    return {std::max<coord>(low, 0), std::min(high, a_max)};
+}
+
+// Each column a once, over the union of the spans: a circle on the screen lies in all four.
+void plot_octant_spans(const circle_shape& shape, coord radius_squared,
+                       std::array<a_span, 4> spans) {
+    std::sort(spans.begin(), spans.end(),
+              [](const a_span& left, const a_span& right) { return left.low < right.low; });
+    coord next = 0; // every a below this is drawn
+    for (const a_span& span : spans) {
+        for (coord a = std::max(span.low, next); a <= span.high; ++a) {
+            plot_eight_ways(shape, a, rounded_sqrt(radius_squared - a * a));
+        }
+        next = std::max(next, span.high + 1);
     }
 }
 
@@ -265,10 +280,11 @@ void draw_circle_pixels(const graphics_state& state, screen_buffer& screen, int 
         ++a_max;
     }
     // The column a shows up at x = cx +- a and at y = cy +- a; only those on screen matter.
-    plot_octant_span(shape, radius_squared, a_max, shape.centre_x, screen_width, +1);
-    plot_octant_span(shape, radius_squared, a_max, shape.centre_x, screen_width, -1);
-    plot_octant_span(shape, radius_squared, a_max, shape.centre_y, screen_height, +1);
-    plot_octant_span(shape, radius_squared, a_max, shape.centre_y, screen_height, -1);
+    plot_octant_spans(shape, radius_squared,
+                      {octant_span(a_max, shape.centre_x, screen_width, +1),
+                       octant_span(a_max, shape.centre_x, screen_width, -1),
+                       octant_span(a_max, shape.centre_y, screen_height, +1),
+                       octant_span(a_max, shape.centre_y, screen_height, -1)});
 }
 
 // One row of an 8 x 8 character: only its set pixels, bit 7 leftmost, each run of them as one
