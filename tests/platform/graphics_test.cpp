@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -92,6 +93,59 @@ TEST_F(Graphics, LinerelCoversBothEndsWithOnePixelPerMajorStepInEveryOctant) {
 TEST_F(Graphics, LinePixelsRoundToTheNearestRowAndHalvesGoDown) {
     line(0, 0, 4, 2);
     EXPECT_EQ(set_pixels(), (pixel_set{{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}));
+}
+
+// The reference line: for each step of the major axis the exact minor coordinate, rounded to
+// nearest with halves to the larger, computed afresh in 128 bits; only on-screen pixels.
+__extension__ typedef __int128 wide;
+
+pixel_set reference_line(long long x0, long long y0, long long x1, long long y1) {
+    const bool major_is_x = std::llabs(x1 - x0) >= std::llabs(y1 - y0);
+    long long a0 = major_is_x ? x0 : y0, b0 = major_is_x ? y0 : x0;
+    long long a1 = major_is_x ? x1 : y1, b1 = major_is_x ? y1 : x1;
+    if (a0 > a1) {
+        std::swap(a0, a1);
+        std::swap(b0, b1);
+    }
+    const long long limit = major_is_x ? screen_width : screen_height;
+    pixel_set pixels;
+    for (long long a = std::max(a0, 0LL); a <= std::min(a1, limit - 1); ++a) {
+        long long b = b0;
+        if (a1 > a0) {
+            const wide numerator = wide{2} * (a - a0) * (b1 - b0) + (a1 - a0);
+            const wide denominator = wide{2} * (a1 - a0);
+            wide quotient = numerator / denominator;
+            if (numerator % denominator != 0 && numerator < 0) {
+                --quotient;
+            }
+            b += static_cast<long long>(quotient);
+        }
+        const long long x = major_is_x ? a : b, y = major_is_x ? b : a;
+        if (x >= 0 && x < screen_width && y >= 0 && y < screen_height) {
+            pixels.insert({static_cast<int>(x), static_cast<int>(y)});
+        }
+    }
+    return pixels;
+}
+
+TEST_F(Graphics, LinePixelsAreTheExactLinesRoundedForAnyEndPoints) {
+    // Short and long, every slope, ends far off the screen and at the int limits.
+    std::srand(7);
+    const int reaches[] = {8, 700, 100000, INT_MAX};
+    for (int i = 0; i < 400; ++i) {
+        const int reach = reaches[i % 4];
+        const auto coordinate = [reach](int centre) {
+            const long long offset =
+                static_cast<long long>(std::rand() % 2001 - 1000) * reach / 1000;
+            return static_cast<int>(std::clamp<long long>(centre + offset, INT_MIN, INT_MAX));
+        };
+        const int x0 = coordinate(320), y0 = coordinate(240), x1 = coordinate(320),
+                  y1 = i % 7 == 0 ? y0 : coordinate(240);
+        screen_clear(the_screen());
+        line(x0, y0, x1, y1);
+        ASSERT_EQ(set_pixels(), reference_line(x0, y0, x1, y1))
+            << "line " << x0 << "," << y0 << " to " << x1 << "," << y1;
+    }
 }
 
 TEST_F(Graphics, LinetoMovesTheCurrentPositionAndLineDoesNot) {

@@ -79,6 +79,30 @@ TEST(Screen, FillRowClipsToTheScreenAndCountsOneChangePerCall) {
     EXPECT_EQ(screen.generation, 1u);
 }
 
+TEST(Screen, FillColumnClipsToTheScreenAndCountsOneChangePerCall) {
+    screen_buffer screen;
+    screen_fill_column(screen, 5, 500, -10, 3); // either order, past both edges
+    EXPECT_EQ(screen.generation, 1u);
+    for (int y = 0; y < screen_height; ++y) {
+        ASSERT_EQ(screen_get_pixel(screen, 5, y), 3) << y;
+    }
+    EXPECT_EQ(screen_get_pixel(screen, 4, 0), 0);
+    EXPECT_EQ(screen_get_pixel(screen, 6, 0), 0);
+    screen_fill_column(screen, 5, 10, 20, 19);
+    EXPECT_EQ(screen.generation, 1u) << "19 is colour 3: nothing changed";
+    screen_fill_column(screen, 7, 10, 12, 9);
+    EXPECT_EQ(screen.generation, 2u);
+    EXPECT_EQ(screen_get_pixel(screen, 7, 9), 0);
+    EXPECT_EQ(screen_get_pixel(screen, 7, 12), 9);
+    EXPECT_EQ(screen_get_pixel(screen, 7, 13), 0);
+    for (int x : {-1, screen_width, INT_MIN, INT_MAX}) {
+        screen_fill_column(screen, x, INT_MIN, INT_MAX, 9);
+    }
+    screen_fill_column(screen, 8, INT_MIN, -1, 9);
+    screen_fill_column(screen, 8, screen_height, INT_MAX, 9);
+    EXPECT_EQ(screen.generation, 2u);
+}
+
 TEST(Screen, WriteRowTakesOneColourPerPixelAndClipsBothEnds) {
     const std::uint8_t colours[] = {1, 2, 3, 4, 0x15};
     screen_buffer screen;

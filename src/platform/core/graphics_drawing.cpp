@@ -50,29 +50,60 @@ wide_coord floor_div(wide_coord numerator, wide_coord positive_denominator) {
     return quotient;
 }
 
+// A line along one axis: a row or a column, written as one run.
+void draw_axis_line(screen_buffer& screen, int colour, coord first, coord last, coord minor,
+                    bool major_is_x) {
+    if (major_is_x) {
+        screen_fill_row(screen, to_screen_int(minor), static_cast<int>(first),
+                        static_cast<int>(last), colour);
+    } else {
+        screen_fill_column(screen, to_screen_int(minor), static_cast<int>(first),
+                           static_cast<int>(last), colour);
+    }
+}
+
 // One pixel per step along the major axis; the minor coordinate is the exact line's, rounded
-// to nearest with halves going to the larger coordinate. The pixels depend only on the two end
-// points, not on the drawing direction, so a line drawn back covers the same pixels.
-// Both end points are drawn.
+// to nearest with halves going to the larger coordinate:
+//   minor = minor_a + floor((2 (major - major_a) (minor_b - minor_a) + span) / (2 span)).
+// The pixels depend only on the two end points, not on the drawing direction, so a line drawn
+// back covers the same pixels. Both end points are drawn.
 void draw_major_axis_line(screen_buffer& screen, int colour, coord major_a, coord minor_a,
                           coord major_b, coord minor_b, coord major_limit, bool major_is_x) {
     if (major_a > major_b) {
         std::swap(major_a, major_b);
         std::swap(minor_a, minor_b);
     }
-    coord span = major_b - major_a;
-    coord first = std::max<coord>(major_a, 0);
-    coord last = std::min<coord>(major_b, major_limit - 1);
+    const coord span = major_b - major_a;
+    const coord first = std::max<coord>(major_a, 0);
+    const coord last = std::min<coord>(major_b, major_limit - 1);
+    if (first > last) {
+        return;
+    }
+    if (minor_a == minor_b) {
+        draw_axis_line(screen, colour, first, last, minor_a, major_is_x);
+        return;
+    }
+    // The quotient divided out once at the first visible step, then carried: each step adds
+    // 2 (minor_b - minor_a) to the numerator, at most one denominator, so the remainder moves
+    // back into 0..denominator-1 by one correction. Every value fits in 64 bits.
+    const coord denominator = 2 * span;
+    const coord step = 2 * (minor_b - minor_a);
+    const wide_coord start = wide_coord{2} * (first - major_a) * (minor_b - minor_a) + span;
+    coord minor = minor_a + static_cast<coord>(floor_div(start, denominator));
+    coord remainder = static_cast<coord>(start - floor_div(start, denominator) * denominator);
     for (coord major = first; major <= last; ++major) {
-        coord minor = minor_a;
-        if (span > 0) {
-            wide_coord rise = wide_coord{2} * (major - major_a) * (minor_b - minor_a) + span;
-            minor += static_cast<coord>(floor_div(rise, wide_coord{2} * span));
-        }
         if (major_is_x) {
             plot(screen, major, minor, colour);
         } else {
             plot(screen, minor, major, colour);
+        }
+        remainder += step;
+        if (remainder >= denominator) {
+            remainder -= denominator;
+            ++minor;
+        } else if (remainder < 0) {
+            remainder += denominator;
+            --minor;
         }
     }
 }

@@ -64,6 +64,24 @@ void screen_fill_row(screen_buffer& screen, int y, int x_first, int x_last, int 
     count_change(screen);
 }
 
+void screen_fill_column(screen_buffer& screen, int x, int y_first, int y_last, int colour) {
+    const int top = std::max(std::min(y_first, y_last), 0);
+    const int bottom = std::min(std::max(y_first, y_last), screen_height - 1);
+    if (x < 0 || x >= screen_width || top > bottom) {
+        return;
+    }
+    const std::uint8_t value = palette_index(colour);
+    bool changed = false;
+    for (int y = top; y <= bottom; ++y) {
+        std::uint8_t& pixel = row_start(screen, y)[x];
+        changed |= pixel != value;
+        pixel = value;
+    }
+    if (changed) {
+        count_change(screen);
+    }
+}
+
 namespace {
 
 // One row of screen_write_rows, clipped already: true when a pixel changed.

@@ -25,6 +25,8 @@ void screen_clear(screen_buffer& screen);
 void screen_put_pixel(screen_buffer& screen, int x, int y, int colour);
 // Row y from x_first to x_last (inclusive, either order) in one colour.
 void screen_fill_row(screen_buffer& screen, int y, int x_first, int x_last, int colour);
+// Column x from y_first to y_last (inclusive, either order) in one colour.
+void screen_fill_column(screen_buffer& screen, int x, int y_first, int y_last, int colour);
 // Row y from x on: `count` pixels of the colours given.
 void screen_write_row(screen_buffer& screen, int y, int x, const std::uint8_t* colours, int count);
 // `rows` rows from row y down, each as screen_write_row of `count` colours, the colours of one
