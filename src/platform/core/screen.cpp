@@ -84,8 +84,10 @@ void screen_fill_column(screen_buffer& screen, int x, int y_first, int y_last, i
 
 namespace {
 
-// One row of screen_write_rows, clipped already: true when a pixel changed.
-bool copy_row(std::uint8_t* target, const std::uint8_t* source, std::size_t count) {
+// One row of screen_write_rows, clipped already: true when a pixel changed. Inlined: a text
+// cell's sixteen rows of eight are most of what a run writes this way.
+[[gnu::always_inline]] inline bool copy_row(std::uint8_t* target, const std::uint8_t* source,
+                                            std::size_t count) {
     bool changed = false;
     std::size_t at = 0;
     // Eight pixels at a time (a text cell's row is one step): the palette bits of each byte
@@ -124,11 +126,14 @@ void screen_write_rows(screen_buffer& screen, int y, int x, const std::uint8_t* 
     if (left >= right || top >= bottom) {
         return;
     }
+    const auto width = static_cast<std::size_t>(right - left);
+    const std::uint8_t* source = colours + (top - y) * count + (left - x);
+    std::uint8_t* target = row_start(screen, static_cast<int>(top)) + left;
     bool changed = false;
     for (long long row = top; row < bottom; ++row) {
-        const std::uint8_t* source = colours + (row - y) * count + (left - x);
-        changed |= copy_row(row_start(screen, static_cast<int>(row)) + left, source,
-                            static_cast<std::size_t>(right - left));
+        changed |= copy_row(target, source, width);
+        source += count;
+        target += screen_width;
     }
     if (changed) {
         count_change(screen);
