@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The window and the terminal it was started from (Xvfb, tmux, dash): the terminal says in one
 # line where to type, keys typed into it meanwhile never reach the shell afterwards, the values
-# and result lines are left on it, a paste from the clipboard types its text at the prompt, and a
-# lost connection to the X server ends the run in order with status 6.
+# and result lines are left on it, a paste (Ctrl-V, Shift-Insert, the middle button) types its
+# text at the prompt, and a lost connection to the X server ends the run in order with status 6.
 source "$(dirname "$0")/window_helpers.bash" "$1"
 start_xvfb
 
@@ -56,6 +56,19 @@ timeout 10 xdotool mousemove --window "$id" 100 100 click 2
 wait_for_colour "$id" 272x32+0+256 00AA00 || fail "the middle button did not paste the frequency" # R1 on row 9
 kill "$primary" 2>/dev/null
 stop_program middle
+
+# Shift-Insert pastes the clipboard as Ctrl-V does.
+/usr/bin/python3 "$here/window_clipboard.py" $'14\n' >"$work/shift_insert.log" 2>&1 &
+clipboard=$!
+sleep 0.5
+start_program shift_insert --display=window
+id=$(find_window shift_insert) || finish
+focus "$id"
+wait_for_colour "$id" 272x32+0+192 00AA00 || finish
+press shift+Insert
+wait_for_colour "$id" 272x32+0+256 00AA00 || fail "Shift-Insert did not paste the frequency" # R1 on row 9
+kill "$clipboard" 2>/dev/null
+stop_program shift_insert
 
 # The X server goes away while the window waits for a value: status 6, one line, no XIO text.
 start_program lost --display=window --screenshot=lost.png
