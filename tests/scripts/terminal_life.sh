@@ -162,9 +162,8 @@ if wait_for suspend "Frequency(MHz) ?"; then
     tmux_ send-keys -t suspend 14 Enter
     wait_for suspend "R1 ?"
     tmux_ send-keys -t suspend C-z
-    wait_for suspend "Stopped"
-    # The wrapper stops at once and the shell says so; the program may still be giving the
-    # terminal back.
+    # The wrapper stops at once and the shell takes the terminal; the program may still be giving
+    # it back, and the shell's "Stopped" may have gone to the alternate screen just before.
     wait_stopped suspend
     [ "$(alternate_on suspend)" = 0 ] || fail "suspend: the alternate screen is shown while stopped"
     tmux_ send-keys -t suspend "stty -g >'$work/suspend.stopped'" Enter
@@ -214,6 +213,36 @@ if wait_for late_stop "Frequency(MHz) ?" && wait_file "$work/late_stop.pid"; the
     wait_for late_stop "Press any key to exit" && results_once late_stop "after fg"
     tmux_ send-keys -t late_stop x
     finished late_stop 0
+fi
+
+# Ctrl-Z, then bg: the terminal stays the shell's (normal screen, its mode) and the program stops
+# as a background job that wants its terminal; fg takes it again and the dialogue goes on.
+session background 80 30
+run background background --display=text
+if wait_for background "Frequency(MHz) ?"; then
+    tmux_ send-keys -t background 14 Enter
+    wait_for background "R1 ?"
+    tmux_ send-keys -t background C-z
+    wait_stopped background
+    tmux_ send-keys -t background clear Enter bg Enter
+    sleep 0.5
+    wait_stopped background
+    [ "$(alternate_on background)" = 0 ] || fail "background: the alternate screen is shown after bg"
+    tmux_ send-keys -t background "stty -g >'$work/background.stopped'" Enter
+    wait_file "$work/background.stopped"
+    cmp -s "$work/background.before" "$work/background.stopped" ||
+        fail "background: terminal settings after bg differ from the shell's"
+    pane background | grep -qF "R1 ?" && fail "background: the program painted over the shell"
+    tmux_ send-keys -t background fg Enter
+    for _ in $(seq 100); do
+        [ "$(alternate_on background)" = 1 ] && break
+        sleep 0.1
+    done
+    wait_for background "Frequency(MHz) ? 14"
+    tmux_ send-keys -t background 50 Enter 200 Enter 5 Enter
+    wait_for background "Press any key to exit" && results_once background "after bg and fg"
+    tmux_ send-keys -t background x
+    finished background 0
 fi
 
 # Signals at a prompt: Ctrl-\ (SIGQUIT) and SIGHUP restore the terminal and end by the signal.

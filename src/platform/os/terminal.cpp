@@ -137,10 +137,23 @@ void give_back_and_stop(int) {
     errno = saved_errno;
 }
 
-// fg, or any other continue: the shell may have changed the mode meanwhile; that is the mode to
-// give back at the end, and ours is set again.
-void take_again(int) {
-    const int saved_errno = errno;
+// Whether this process group has the terminal: after `bg`, or a continue sent by hand, the shell
+// keeps it, and neither its mode nor its screen may be touched.
+bool holds_the_terminal() {
+    pid_t group = tcgetpgrp(STDIN_FILENO);
+    if (group < 0) {
+        group = tcgetpgrp(STDOUT_FILENO); // stdin a file, the screen on a terminal
+    }
+    return group < 0 || group == getpgrp();
+}
+
+bool terminal_given_back() {
+    return suspended_mode != 0 || suspended_screen != 0;
+}
+
+// The shell may have changed the mode meanwhile; that is the mode to give back at the end, and
+// ours is set again.
+void take_terminal_again() {
     if (suspended_mode) {
         // A continue that comes before the shell has made us the foreground job must not stop
         // the program again at tcsetattr.
@@ -156,7 +169,17 @@ void take_again(int) {
         write_to_terminal(strings.enter, strings.enter_size);
         suspended_screen = 0;
     }
-    wake_the_waits();
+}
+
+// fg: the terminal is ours again and the waits repaint it. Continued in the background, the
+// program leaves it to the shell; the next wait stops it as a background job wanting its
+// terminal is stopped (SIGTTIN), until fg.
+void take_again(int) {
+    const int saved_errno = errno;
+    if (holds_the_terminal()) {
+        take_terminal_again();
+        wake_the_waits();
+    }
     errno = saved_errno;
 }
 
@@ -287,6 +310,19 @@ terminal_editing_keys terminal_keys() {
 
 terminal_wait terminal_wait_for_input() {
     for (;;) {
+        if (terminal_given_back() && !holds_the_terminal()) {
+            kill(0, SIGTTIN); // stopped here until fg, unless SIGTTIN is ignored
+        }
+        if (terminal_given_back() && holds_the_terminal()) {
+            // Blocked, so that the handler of a continue does not take it at the same time.
+            sigset_t continues{}, previous{};
+            sigemptyset(&continues);
+            sigaddset(&continues, SIGCONT);
+            sigprocmask(SIG_BLOCK, &continues, &previous);
+            take_terminal_again();
+            sigprocmask(SIG_SETMASK, &previous, nullptr);
+            return terminal_wait::redraw;
+        }
         pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
         const int ready = poll(watched, wake_pipe[0] >= 0 ? 2 : 1, -1);
         if (ready < 0 && errno != EINTR) {
