@@ -186,8 +186,10 @@ void open_terminal(display_state& display, terminal_capabilities terminal) {
     display.terminal = std::move(terminal);
     // Line mode before the first prompt, so even a key typed during the set-up waits, unechoed,
     // for the read of its line.
+    std::string typed_ahead;
     display.choice.lines_edited_here =
-        display.choice.lines_edited_here && terminal_enter_line_mode();
+        display.choice.lines_edited_here && terminal_enter_line_mode(typed_ahead);
+    display.input.pending += typed_ahead;
     terminal_take_screen(display.terminal.enter_alternate, display.terminal.leave_alternate,
                          display.terminal.attributes_off + display.terminal.clear_all);
 }

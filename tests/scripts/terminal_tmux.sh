@@ -132,6 +132,12 @@ tmux_ send-keys -t session "cd '$work' && bash run_one.sh early '$vellaro'" Ente
 check_dialogue early && tmux_ send-keys -t session x
 check_restored early 0
 
+# An end of input typed ahead with a value, while the shell's terminal still read whole lines:
+# the value is taken, then the input ends at the next prompt.
+tmux_ send-keys -t session "clear; cd '$work' && bash run_one.sh early_end '$vellaro'" Enter 14 Enter C-d
+check_restored early_end 1 "Frequency(MHz) ? 14"
+wait_for "vellaro: input ended before all values were given"
+
 # Line editing: Backspace takes back the last typed character and nothing of the prompt on an
 # empty line; the bytes of an arrow key are not text.
 if start editing; then

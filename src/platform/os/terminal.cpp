@@ -272,7 +272,37 @@ bool terminal_screen_taken() {
     return screen_taken != 0;
 }
 
-bool terminal_enter_line_mode() {
+namespace {
+
+// Whole lines waiting in a terminal that reads lines; a read of none is an end of input typed
+// ahead (Ctrl-D). Bounded, so a terminal that hung up (always readable, always empty) ends it.
+void read_lines_typed_ahead(const termios& current, std::string& typed_ahead) {
+    if ((current.c_lflag & ICANON) == 0) {
+        return;
+    }
+    constexpr int most_reads = 4096;
+    char line[4096];
+    for (int reads = 0; reads < most_reads; ++reads) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (poll(&input, 1, 0) <= 0 || (input.revents & POLLIN) == 0) {
+            return;
+        }
+        const ssize_t count = read(STDIN_FILENO, line, sizeof line);
+        const bool end_typed =
+            count == 0 && (input.revents & POLLHUP) == 0 && current.c_cc[VEOF] != _POSIX_VDISABLE;
+        if (count > 0) {
+            typed_ahead.append(line, static_cast<std::size_t>(count));
+        } else if (end_typed) {
+            typed_ahead += static_cast<char>(current.c_cc[VEOF]);
+        } else if (count == 0 || errno != EINTR) {
+            return;
+        }
+    }
+}
+
+} // namespace
+
+bool terminal_enter_line_mode(std::string& typed_ahead) {
     termios current{};
     if (line_mode_active) {
         return true;
@@ -280,6 +310,7 @@ bool terminal_enter_line_mode() {
     if (tcgetattr(STDIN_FILENO, &current) != 0) {
         return false;
     }
+    read_lines_typed_ahead(current, typed_ahead);
     install_signal_handlers();
     line_mode = current;
     // Bytes as they come and no echo; ISIG stays, so Ctrl-C at a prompt is still a break and

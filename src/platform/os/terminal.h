@@ -7,6 +7,8 @@
 // buffers, so the handlers restore with write(2) and tcsetattr(3) alone, both async-signal-safe.
 #pragma once
 
+#include <string>
+
 #include <string_view>
 
 // Takes the terminal's screen: `enter` (the terminal's smcup, empty for none) and `clear` are
@@ -25,8 +27,11 @@ bool terminal_screen_taken();
 // For the program's own line editing while the screen is taken: standard input gives each byte
 // as it arrives and the terminal echoes nothing, so a key typed ahead shows only when its line is
 // read; Ctrl-C, Ctrl-Z and Ctrl-\ still work. Stays on until the screen is given back. False when
-// the terminal's mode cannot be changed (it is left as it is).
-bool terminal_enter_line_mode();
+// the terminal's mode cannot be changed (it is left as it is). The lines typed ahead, while the
+// terminal still read whole lines, are read out first into `typed_ahead`, an end of input typed
+// ahead as the terminal's end-of-file key: once the terminal gives bytes as they arrive, it would
+// hand that end over as a NUL byte.
+bool terminal_enter_line_mode(std::string& typed_ahead);
 
 // The editing characters of the terminal's own mode (stty erase, werase, kill, eof), so the
 // program's line editing answers the same keys; 0 where the terminal has none.
