@@ -155,32 +155,43 @@ if wait_for resize "Frequency(MHz) ?"; then
     finished resize 0
 fi
 
+# stopped_at_r1 NAME: a run started in its own session, 14 typed, waiting at the R1 prompt
+stopped_at_r1() {
+    session "$1" 80 30
+    run "$1" "$1" --display=text
+    wait_for "$1" "Frequency(MHz) ?" && wait_file "$work/$1.pid" || return 1
+    tmux_ send-keys -t "$1" 14 Enter
+    wait_for "$1" "R1 ?"
+}
+# given_back NAME WHEN: the terminal as the shell had it: the normal screen, the shell's settings
+given_back() {
+    [ "$(alternate_on "$1")" = 0 ] || fail "$1: the alternate screen is shown $2"
+    tmux_ send-keys -t "$1" "stty -g >'$work/$1.stopped'" Enter
+    wait_file "$work/$1.stopped"
+    cmp -s "$work/$1.before" "$work/$1.stopped" || fail "$1: terminal settings $2 differ from the shell's"
+}
+# goes_on_after_fg NAME: fg takes the terminal again (the values stay on the normal screen while
+# stopped, so only the alternate screen says so), the prompt is repainted and the dialogue ends.
+goes_on_after_fg() {
+    tmux_ send-keys -t "$1" fg Enter
+    for _ in $(seq 100); do
+        [ "$(alternate_on "$1")" = 1 ] && break
+        sleep 0.1
+    done
+    [ "$(alternate_on "$1")" = 1 ] || fail "$1: not back in the alternate screen after fg"
+    wait_for "$1" "Frequency(MHz) ? 14"
+    tmux_ send-keys -t "$1" 50 Enter 200 Enter 5 Enter
+    wait_for "$1" "Press any key to exit" && results_once "$1" "after fg"
+}
+
 # Ctrl-Z at a prompt: the terminal as the shell had it while stopped; fg repaints and goes on.
-session suspend 80 30
-run suspend suspend --display=text
-if wait_for suspend "Frequency(MHz) ?"; then
-    tmux_ send-keys -t suspend 14 Enter
-    wait_for suspend "R1 ?"
+if stopped_at_r1 suspend; then
     tmux_ send-keys -t suspend C-z
     # The wrapper stops at once and the shell takes the terminal; the program may still be giving
     # it back, and the shell's "Stopped" may have gone to the alternate screen just before.
     wait_stopped suspend
-    [ "$(alternate_on suspend)" = 0 ] || fail "suspend: the alternate screen is shown while stopped"
-    tmux_ send-keys -t suspend "stty -g >'$work/suspend.stopped'" Enter
-    wait_file "$work/suspend.stopped"
-    cmp -s "$work/suspend.before" "$work/suspend.stopped" ||
-        fail "suspend: terminal settings while stopped differ from the shell's"
-    tmux_ send-keys -t suspend fg Enter
-    # The values stay on the normal screen while stopped: only the alternate screen says the
-    # program has its terminal back.
-    for _ in $(seq 100); do
-        [ "$(alternate_on suspend)" = 1 ] && break
-        sleep 0.1
-    done
-    [ "$(alternate_on suspend)" = 1 ] || fail "suspend: not back in the alternate screen after fg"
-    wait_for suspend "Frequency(MHz) ? 14"
-    tmux_ send-keys -t suspend 50 Enter 200 Enter 5 Enter
-    wait_for suspend "Press any key to exit" && results_once suspend "after fg"
+    given_back suspend "while stopped"
+    goes_on_after_fg suspend
     # At the final wait Ctrl-Z is a key like any other.
     tmux_ send-keys -t suspend C-z
     finished suspend 0
@@ -188,59 +199,29 @@ fi
 
 # Ctrl-Z reaching the program after the shell has the terminal again, as when vellaro runs inside
 # a script that stopped first: it still gives the terminal back and stops, and fg goes on.
-session late_stop 80 30
-run late_stop late_stop --display=text
-if wait_for late_stop "Frequency(MHz) ?" && wait_file "$work/late_stop.pid"; then
-    tmux_ send-keys -t late_stop 14 Enter
-    wait_for late_stop "R1 ?"
+if stopped_at_r1 late_stop; then
     program=$(cat "$work/late_stop.pid")
     kill -STOP "$(ps -o ppid= -p "$program" | tr -d ' ')"
     wait_for late_stop "Stopped"
     kill -TSTP "$program"
     wait_stopped late_stop
-    [ "$(alternate_on late_stop)" = 0 ] || fail "late_stop: the alternate screen is shown while stopped"
-    tmux_ send-keys -t late_stop "stty -g >'$work/late_stop.stopped'" Enter
-    wait_file "$work/late_stop.stopped"
-    cmp -s "$work/late_stop.before" "$work/late_stop.stopped" ||
-        fail "late_stop: terminal settings while stopped differ from the shell's"
-    tmux_ send-keys -t late_stop fg Enter
-    for _ in $(seq 100); do
-        [ "$(alternate_on late_stop)" = 1 ] && break
-        sleep 0.1
-    done
-    wait_for late_stop "Frequency(MHz) ? 14"
-    tmux_ send-keys -t late_stop 50 Enter 200 Enter 5 Enter
-    wait_for late_stop "Press any key to exit" && results_once late_stop "after fg"
+    given_back late_stop "while stopped"
+    goes_on_after_fg late_stop
     tmux_ send-keys -t late_stop x
     finished late_stop 0
 fi
 
 # Ctrl-Z, then bg: the terminal stays the shell's (normal screen, its mode) and the program stops
 # as a background job that wants its terminal; fg takes it again and the dialogue goes on.
-session background 80 30
-run background background --display=text
-if wait_for background "Frequency(MHz) ?"; then
-    tmux_ send-keys -t background 14 Enter
-    wait_for background "R1 ?"
+if stopped_at_r1 background; then
     tmux_ send-keys -t background C-z
     wait_stopped background
     tmux_ send-keys -t background clear Enter bg Enter
     sleep 0.5
     wait_stopped background
-    [ "$(alternate_on background)" = 0 ] || fail "background: the alternate screen is shown after bg"
-    tmux_ send-keys -t background "stty -g >'$work/background.stopped'" Enter
-    wait_file "$work/background.stopped"
-    cmp -s "$work/background.before" "$work/background.stopped" ||
-        fail "background: terminal settings after bg differ from the shell's"
+    given_back background "after bg"
     pane background | grep -qF "R1 ?" && fail "background: the program painted over the shell"
-    tmux_ send-keys -t background fg Enter
-    for _ in $(seq 100); do
-        [ "$(alternate_on background)" = 1 ] && break
-        sleep 0.1
-    done
-    wait_for background "Frequency(MHz) ? 14"
-    tmux_ send-keys -t background 50 Enter 200 Enter 5 Enter
-    wait_for background "Press any key to exit" && results_once background "after bg and fg"
+    goes_on_after_fg background
     tmux_ send-keys -t background x
     finished background 0
 fi

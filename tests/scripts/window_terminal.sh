@@ -44,31 +44,27 @@ grep -qF "         L11=0.861u     C11=346.1p     C12=199.1p     (Q=5.03)" <<<"$s
 grep -qF "            R2 ? 200" <<<"$screen" || fail "the pasted R2 is not left on the terminal"
 [ -s "$work/shell.err" ] && fail "standard error: $(cat "$work/shell.err")"
 
-# The middle button pastes the primary selection: the frequency typed that way.
-/usr/bin/python3 "$here/window_clipboard.py" $'14\n' PRIMARY >"$work/primary.log" 2>&1 &
-primary=$!
-sleep 0.5
-start_program middle --display=window
-id=$(find_window middle) || finish
-focus "$id"
-wait_for_colour "$id" 272x32+0+192 00AA00 || finish
-timeout 10 xdotool mousemove --window "$id" 100 100 click 2
-wait_for_colour "$id" 272x32+0+256 00AA00 || fail "the middle button did not paste the frequency" # R1 on row 9
-kill "$primary" 2>/dev/null
-stop_program middle
-
-# Shift-Insert pastes the clipboard as Ctrl-V does.
-/usr/bin/python3 "$here/window_clipboard.py" $'14\n' >"$work/shift_insert.log" 2>&1 &
-clipboard=$!
-sleep 0.5
-start_program shift_insert --display=window
-id=$(find_window shift_insert) || finish
-focus "$id"
-wait_for_colour "$id" 272x32+0+192 00AA00 || finish
-press shift+Insert
-wait_for_colour "$id" 272x32+0+256 00AA00 || fail "Shift-Insert did not paste the frequency" # R1 on row 9
-kill "$clipboard" 2>/dev/null
-stop_program shift_insert
+# pastes_frequency NAME SELECTION HOW COMMAND...: with the selection holding "14", COMMAND at the
+# frequency prompt (HOW, for the message) answers it, so the R1 prompt shows on row 9.
+pastes_frequency() {
+    local name=$1 selection=$2 how=$3 holder
+    shift 3
+    /usr/bin/python3 "$here/window_clipboard.py" $'14\n' "$selection" >"$work/$name.log" 2>&1 &
+    holder=$!
+    sleep 0.5
+    start_program "$name" --display=window
+    id=$(find_window "$name") || finish
+    focus "$id"
+    wait_for_colour "$id" 272x32+0+192 00AA00 || finish
+    "$@"
+    wait_for_colour "$id" 272x32+0+256 00AA00 || fail "$how did not paste the frequency"
+    kill "$holder" 2>/dev/null
+    stop_program "$name"
+}
+middle_click() { timeout 10 xdotool mousemove --window "$id" 100 100 click 2; }
+# The middle button pastes the primary selection; Shift-Insert the clipboard, as Ctrl-V does.
+pastes_frequency middle PRIMARY "the middle button" middle_click
+pastes_frequency shift_insert CLIPBOARD "Shift-Insert" press shift+Insert
 
 # The X server goes away while the window waits for a value: status 6, one line, no XIO text.
 start_program lost --display=window --screenshot=lost.png
