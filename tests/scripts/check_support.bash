@@ -11,6 +11,16 @@ fail() {
     failures=$((failures + 1))
 }
 
+# wait_file FILE: until FILE is written and not empty (at most 10 s)
+wait_file() {
+    for _ in $(seq 100); do
+        [ -s "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "$1 was never written"
+    return 1
+}
+
 # finish NAME: exit 1 if any check failed, else say that all passed.
 finish() {
     if [ "$failures" -ne 0 ]; then

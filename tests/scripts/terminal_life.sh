@@ -26,14 +26,6 @@ wait_for() {
     pane "$1" >&2
     return 1
 }
-wait_file() {
-    for _ in $(seq 100); do
-        [ -s "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "$1 was never written"
-    return 1
-}
 # wait_stopped NAME: until the program of run NAME is stopped (its pid from the wrapper)
 wait_stopped() {
     local program

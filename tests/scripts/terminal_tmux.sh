@@ -22,15 +22,6 @@ wait_for() {
     tmux_ capture-pane -p -t session >&2
     return 1
 }
-# wait_file FILE: until the shell has written FILE
-wait_file() {
-    for _ in $(seq 100); do
-        [ -s "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "$1 was never written"
-    return 1
-}
 alternate_on() { tmux_ display-message -p -t session '#{alternate_on}'; }
 
 # The program run from the pane's shell by a wrapper that outlives a Ctrl-C (an interactive shell

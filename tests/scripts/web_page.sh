@@ -53,6 +53,6 @@ fi
 
 VELLARO_PAGE_URL=http://127.0.0.1:$port/ VELLARO_BINARY=$program \
     VELLARO_TEST_MODULES=$modules VELLARO_WORK=$work \
-    node --test-reporter=spec --test "$source_dir/tests/web/page_test.mjs" ||
+    node --test-reporter=tap --test "$source_dir/tests/web/page_test.mjs" ||
     fail "the page's checks failed"
 finish web_page

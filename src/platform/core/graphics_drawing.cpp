@@ -89,8 +89,9 @@ void draw_major_axis_line(screen_buffer& screen, int colour, coord major_a, coor
     const coord denominator = 2 * span;
     const coord step = 2 * (minor_b - minor_a);
     const wide_coord start = wide_coord{2} * (first - major_a) * (minor_b - minor_a) + span;
-    coord minor = minor_a + static_cast<coord>(floor_div(start, denominator));
-    coord remainder = static_cast<coord>(start - floor_div(start, denominator) * denominator);
+    const wide_coord quotient = floor_div(start, denominator);
+    coord minor = minor_a + static_cast<coord>(quotient);
+    coord remainder = static_cast<coord>(start - quotient * denominator);
     for (coord major = first; major <= last; ++major) {
         if (major_is_x) {
             plot(screen, major, minor, colour);
