@@ -16,17 +16,17 @@ struct complex_pair {
     double im = 0.0;
 };
 
-complex_pair operator+(complex_pair a, complex_pair b) {
+inline complex_pair operator+(complex_pair a, complex_pair b) {
     return {a.re + b.re, a.im + b.im};
 }
-complex_pair operator*(complex_pair a, complex_pair b) {
+inline complex_pair operator*(complex_pair a, complex_pair b) {
     return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
 }
 // a times j b, b real.
-complex_pair times_j(complex_pair a, double b) {
+inline complex_pair times_j(complex_pair a, double b) {
     return {-a.im * b, a.re * b};
 }
-double norm(complex_pair a) {
+inline double norm(complex_pair a) {
     return a.re * a.re + a.im * a.im;
 }
 
@@ -38,7 +38,7 @@ struct impedance_ratio {
 };
 
 // A part is R + j omega L over 1, or 1 + j omega C R over j omega C (R its loss resistance).
-impedance_ratio fold_part(impedance_ratio z, const ladder_part& part, double omega) {
+inline impedance_ratio fold_part(impedance_ratio z, const ladder_part& part, double omega) {
     const double reactive = omega * part.value;
     const complex_pair n = z.numerator, d = z.denominator;
     if (part.kind == part_kind::inductor) {
@@ -61,8 +61,8 @@ impedance_ratio fold_part(impedance_ratio z, const ladder_part& part, double ome
     return z;
 }
 
-impedance_ratio ladder_ratio(const std::array<ladder_part, 3>& parts, std::complex<double> load,
-                             double frequency_hz) {
+inline impedance_ratio ladder_ratio(const std::array<ladder_part, 3>& parts,
+                                    std::complex<double> load, double frequency_hz) {
     const double omega = 2.0 * std::numbers::pi * frequency_hz;
     impedance_ratio z{{load.real(), load.imag()}, {1.0, 0.0}};
     z = fold_part(z, parts[2], omega);
@@ -77,8 +77,8 @@ struct reflection_terms {
     double accepted = 0.0;
 };
 
-reflection_terms reflection_at(const std::array<ladder_part, 3>& parts,
-                               const termination_point& point) {
+inline reflection_terms reflection_at(const std::array<ladder_part, 3>& parts,
+                                      const termination_point& point) {
     const impedance_ratio z = ladder_ratio(parts, point.load_ohms, point.frequency_hz);
     const complex_pair source{point.source_ohms.real(), point.source_ohms.imag()};
     const complex_pair source_conjugate{source.re, -source.im};
@@ -88,26 +88,15 @@ reflection_terms reflection_at(const std::array<ladder_part, 3>& parts,
             4.0 * source.re * (n.re * d.re + n.im * d.im)};
 }
 
-bool has_part(const ladder_part& part) {
+inline bool has_part(const ladder_part& part) {
     return part.kind != part_kind::wire;
 }
 
-double tolerance_of(const tolerance_job& job, const ladder_part& part) {
+inline double tolerance_of(const tolerance_job& job, const ladder_part& part) {
     return part.kind == part_kind::inductor ? job.inductor_tolerance : job.capacitor_tolerance;
 }
 
-bool holds_band(const std::array<ladder_part, 3>& parts, std::span<const termination_point> band) {
-    for (const termination_point& point : band) {
-        if (!(ladder_vswr(parts, point) <= 2.0)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
-double ladder_vswr(const std::array<ladder_part, 3>& parts, const termination_point& point) {
+inline double vswr_at(const std::array<ladder_part, 3>& parts, const termination_point& point) {
     const reflection_terms terms = reflection_at(parts, point);
     if (!(terms.accepted > 0.0)) {
         return infinity;
@@ -119,6 +108,22 @@ double ladder_vswr(const std::array<ladder_part, 3>& parts, const termination_po
         return vswr;
     }
     return vswr < 1.0 ? 1.0 : infinity; // below 1 only by rounding; NaN from an overflow
+}
+
+inline bool holds_band(const std::array<ladder_part, 3>& parts,
+                       std::span<const termination_point> band) {
+    for (const termination_point& point : band) {
+        if (!(vswr_at(parts, point) <= 2.0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+double ladder_vswr(const std::array<ladder_part, 3>& parts, const termination_point& point) {
+    return vswr_at(parts, point);
 }
 
 double ladder_reflection_power(const std::array<ladder_part, 3>& parts,
@@ -153,7 +158,7 @@ tolerance_counts count_tolerance_builds(const tolerance_job& job, std::uint64_t 
     tolerance_counts counts;
     for (std::uint64_t build = first; build < last; ++build) {
         const std::array<ladder_part, 3> parts = drawn_parts(job, build);
-        const double vswr = ladder_vswr(parts, job.at_f);
+        const double vswr = vswr_at(parts, job.at_f);
         ++counts.builds;
         counts.within_vswr_1_5 += vswr <= 1.5 ? 1 : 0;
         counts.within_vswr_2 += vswr <= 2.0 ? 1 : 0;
@@ -165,7 +170,7 @@ tolerance_counts count_tolerance_builds(const tolerance_job& job, std::uint64_t 
             }
             std::array<ladder_part, 3> alone = job.parts;
             alone[place] = parts[place];
-            const double alone_vswr = ladder_vswr(alone, job.at_f);
+            const double alone_vswr = vswr_at(alone, job.at_f);
             counts.alone_within_vswr_1_5[place] += alone_vswr <= 1.5 ? 1 : 0;
             counts.alone_within_vswr_2[place] += alone_vswr <= 2.0 ? 1 : 0;
         }
