@@ -40,15 +40,21 @@ const bench_job& pi_bench_job() {
     return bench;
 }
 
-void tolerance_engine(benchmark::State& state) {
+// Successive chunks of builds, so no iteration repeats the draws of another.
+using count_builds = tolerance_counts (*)(const tolerance_job&, std::uint64_t, std::uint64_t);
+void time_chunks(benchmark::State& state, count_builds count) {
     const tolerance_job& job = pi_bench_job().job;
     std::uint64_t first = 0;
     for (auto _ : state) {
-        tolerance_counts counts = count_tolerance_builds(job, first, first + builds_per_iteration);
+        tolerance_counts counts = count(job, first, first + builds_per_iteration);
         benchmark::DoNotOptimize(counts);
         first += builds_per_iteration;
     }
     state.SetItemsProcessed(state.iterations() * builds_per_iteration);
+}
+
+void tolerance_engine(benchmark::State& state) {
+    time_chunks(state, count_tolerance_builds);
 }
 BENCHMARK(tolerance_engine);
 
@@ -129,13 +135,7 @@ void tolerance_bare_loop(benchmark::State& state) {
         state.SkipWithError("the bare loop counts other builds than the engine");
         return;
     }
-    std::uint64_t first = 0;
-    for (auto _ : state) {
-        tolerance_counts counts = bare_counts(job, first, first + builds_per_iteration);
-        benchmark::DoNotOptimize(counts);
-        first += builds_per_iteration;
-    }
-    state.SetItemsProcessed(state.iterations() * builds_per_iteration);
+    time_chunks(state, bare_counts);
 }
 BENCHMARK(tolerance_bare_loop);
 

@@ -21,6 +21,8 @@ struct trimmer_range {
     double low_value = 0.0;       // H or F
     double high_value = 0.0;      // H or F
     std::uint64_t restorable = 0; // of those builds, those the best value brings to VSWR <= 1.5
+
+    bool operator==(const trimmer_range&) const = default;
 };
 
 // The range for the part at place (it must have a part), from the job's builds 0, 1, ...

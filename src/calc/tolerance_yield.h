@@ -46,6 +46,8 @@ struct tolerance_counts {
     double worst_vswr = 0.0;              // the highest at F, infinity for a total mismatch
     std::array<std::uint64_t, 3> alone_within_vswr_1_5{};
     std::array<std::uint64_t, 3> alone_within_vswr_2{};
+
+    bool operator==(const tolerance_counts&) const = default; // every bit, the worst VSWR too
 };
 
 // Builds [first, last) of the job, allocation-free.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -161,20 +162,6 @@ TEST(ToleranceRun, YieldsAgreeWithAnIndependentMonteCarlo) {
     EXPECT_LT(yields[1], 0.8 * yields[0]);
 }
 
-void expect_same_result(const tolerance_result& a, const tolerance_result& b) {
-    EXPECT_EQ(a.counts.builds, b.counts.builds);
-    EXPECT_EQ(a.counts.within_vswr_1_5, b.counts.within_vswr_1_5);
-    EXPECT_EQ(a.counts.within_vswr_2, b.counts.within_vswr_2);
-    EXPECT_EQ(a.counts.within_vswr_2_band, b.counts.within_vswr_2_band);
-    EXPECT_EQ(a.counts.worst_vswr, b.counts.worst_vswr);
-    EXPECT_EQ(a.counts.alone_within_vswr_1_5, b.counts.alone_within_vswr_1_5);
-    EXPECT_EQ(a.counts.alone_within_vswr_2, b.counts.alone_within_vswr_2);
-    EXPECT_EQ(a.trimmer.place, b.trimmer.place);
-    EXPECT_EQ(a.trimmer.low_value, b.trimmer.low_value);
-    EXPECT_EQ(a.trimmer.high_value, b.trimmer.high_value);
-    EXPECT_EQ(a.trimmer.restorable, b.trimmer.restorable);
-}
-
 TEST(ToleranceRun, EveryThreadCountGivesTheSameFigures) {
     // Not a whole number of chunks, so the last one is short.
     const std::uint64_t samples = 5 * tolerance_chunk_builds + 77;
@@ -183,7 +170,9 @@ TEST(ToleranceRun, EveryThreadCountGivesTheSameFigures) {
     EXPECT_EQ(one.counts.builds, samples);
     for (unsigned threads : {2u, 3u, 8u, 0u}) {
         SCOPED_TRACE(threads);
-        expect_same_result(run_tolerance(job, samples, threads, "tolerance"), one);
+        const tolerance_result other = run_tolerance(job, samples, threads, "tolerance");
+        EXPECT_TRUE(other.counts == one.counts);
+        EXPECT_TRUE(other.trimmer == one.trimmer);
     }
     // Another seed draws other builds.
     const tolerance_result other = run_tolerance(job_of(network_cases()[1], 100), samples, 8, "t");
@@ -196,6 +185,37 @@ TEST(ToleranceRun, NoBuildsGiveEmptyCounts) {
     const tolerance_result none = run_tolerance(job_of(network_cases()[0], 1), 0, 4, "t");
     EXPECT_EQ(none.counts.builds, 0u);
     EXPECT_EQ(none.trimmer.builds, 0u);
+}
+
+TEST(ToleranceRun, ALongRunShowsItsProgressOnATerminalAndWipesIt) {
+    // Standard error on a pseudo-terminal for a run of a few seconds on one thread.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    const int saved_error = dup(STDERR_FILENO);
+    ASSERT_EQ(dup2(terminal, STDERR_FILENO), STDERR_FILENO);
+    const tolerance_result result =
+        run_tolerance(job_of(network_cases()[0], 1), 6000000, 1, "network 1 pi");
+    dup2(saved_error, STDERR_FILENO);
+    close(saved_error);
+    close(terminal);
+    EXPECT_EQ(result.counts.builds, 6000000u);
+    std::string shown;
+    char buffer[4096];
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, std::size_t(got));
+    close(master);
+    // After the first second: percentages on one line, then the line blanked.
+    const std::string last = "\rnetwork 1 pi: 99 % of 6000000 builds";
+    const std::size_t at = shown.find(last);
+    ASSERT_NE(at, std::string::npos) << shown;
+    EXPECT_EQ(shown.find("network 1 pi: 0 %"), std::string::npos) << "shown before a second";
+    EXPECT_EQ(shown.substr(at + last.size()), "\rnetwork 1 pi: 100 % of 6000000 builds\r" +
+                                                  std::string(last.size() - 1, ' ') + " \r");
 }
 
 } // namespace

@@ -66,16 +66,6 @@ tolerance_job pi_job(float q, double tolerance, const std::vector<termination_po
     return job;
 }
 
-void expect_same_counts(const tolerance_counts& a, const tolerance_counts& b) {
-    EXPECT_EQ(a.builds, b.builds);
-    EXPECT_EQ(a.within_vswr_1_5, b.within_vswr_1_5);
-    EXPECT_EQ(a.within_vswr_2, b.within_vswr_2);
-    EXPECT_EQ(a.within_vswr_2_band, b.within_vswr_2_band);
-    EXPECT_EQ(a.worst_vswr, b.worst_vswr);
-    EXPECT_EQ(a.alone_within_vswr_1_5, b.alone_within_vswr_1_5);
-    EXPECT_EQ(a.alone_within_vswr_2, b.alone_within_vswr_2);
-}
-
 TEST(ToleranceBuilds, RangesMergeIntoTheWholeRun) {
     const std::vector<termination_point> band{real_point(13.8e6, 50, 200),
                                               real_point(14.2e6, 50, 200)};
@@ -84,7 +74,7 @@ TEST(ToleranceBuilds, RangesMergeIntoTheWholeRun) {
     tolerance_counts merged = count_tolerance_builds(job, 0, 1234);
     merge_tolerance_counts(merged, count_tolerance_builds(job, 1234, 1235));
     merge_tolerance_counts(merged, count_tolerance_builds(job, 1235, 3000));
-    expect_same_counts(merged, whole);
+    EXPECT_TRUE(merged == whole);
     // Neither all nor none pass, so the figures are the counts of real decisions.
     EXPECT_GT(whole.within_vswr_1_5, 0u);
     EXPECT_LT(whole.within_vswr_1_5, whole.within_vswr_2);
