@@ -51,6 +51,9 @@ TEST(ToleranceLadder, MatchesTheConjugateOfAComplexSource) {
     const std::complex<double> load(35, -20);
     const std::complex<double> zin = fixed_ladder_input_impedance(pi, load, 14e6);
     EXPECT_NEAR(ladder_vswr(pi, {14e6, std::conj(zin), load}), 1.0, 1e-9);
+    // Near a total mismatch, VSWR = R1 / R for a small real R, with no digits lost to
+    // 1 - |Gamma|: (1 + |Gamma|) / (1 - |Gamma|) from the quotient is 0.2 % off here.
+    EXPECT_NEAR(ladder_vswr(wires, {1e6, {50, 0}, {1e-12, 0}}), 5e13, 1e-12 * 5e13);
     // A shunt wire shorts the source: nothing goes in.
     std::array<ladder_part, 3> shorted = pi;
     shorted[0].kind = part_kind::wire;
