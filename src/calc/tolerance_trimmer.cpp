@@ -7,23 +7,23 @@
 namespace {
 
 constexpr double search_span = 8.0; // the value is searched from nominal / 8 to nominal * 8
-constexpr int grid_points = 97;
-constexpr int golden_steps = 80;
+constexpr int grid_points = 33;
+constexpr int golden_steps = 45; // the bracket shrunk to 4e-10 of its width
 constexpr std::size_t trimmer_share_percent = 99;
 
-struct trimmed_build {
+struct trial_build {
     std::array<ladder_part, 3> parts;
     std::size_t place = 0;
     double nominal = 0.0;
 };
 
-double reflection_with(trimmed_build& build, double log_factor, const termination_point& at_f) {
+double reflection_with(trial_build& build, double log_factor, const termination_point& at_f) {
     build.parts[build.place].value = build.nominal * std::exp(log_factor);
     return ladder_reflection_power(build.parts, at_f);
 }
 
 // The log of the factor (on the nominal value) that minimises |Gamma| at F.
-double best_log_factor(trimmed_build& build, const termination_point& at_f) {
+double best_log_factor(trial_build& build, const termination_point& at_f) {
     const double span = std::log(search_span);
     const double step = 2.0 * span / (grid_points - 1);
     int best = 0;
@@ -55,20 +55,22 @@ double best_log_factor(trimmed_build& build, const termination_point& at_f) {
 
 } // namespace
 
-trimmer_range find_trimmer_range(const tolerance_job& job, int place, std::uint64_t samples) {
+trimmed_build trim_build(const tolerance_job& job, int place, std::uint64_t build) {
+    const auto trimmed_place = static_cast<std::size_t>(place);
+    trial_build trial{drawn_parts(job, build), trimmed_place, job.parts[trimmed_place].value};
+    (void)reflection_with(trial, best_log_factor(trial, job.at_f), job.at_f);
+    return {trial.parts[trimmed_place].value, ladder_vswr(trial.parts, job.at_f) <= 1.5};
+}
+
+trimmer_range trimmer_range_of(int place, std::span<const trimmed_build> builds) {
     trimmer_range range;
     range.place = place;
-    range.builds = std::min(samples, trimmer_builds);
-    const auto trimmed_place = static_cast<std::size_t>(place);
-    const double nominal = job.parts[trimmed_place].value;
+    range.builds = builds.size();
     std::vector<double> best_values;
-    best_values.reserve(range.builds);
-    for (std::uint64_t build = 0; build < range.builds; ++build) {
-        trimmed_build trimmed{drawn_parts(job, build), trimmed_place, nominal};
-        const double log_factor = best_log_factor(trimmed, job.at_f);
-        (void)reflection_with(trimmed, log_factor, job.at_f);
-        range.restorable += ladder_vswr(trimmed.parts, job.at_f) <= 1.5 ? 1 : 0;
-        best_values.push_back(trimmed.parts[trimmed_place].value);
+    best_values.reserve(builds.size());
+    for (const trimmed_build& build : builds) {
+        range.restorable += build.restorable ? 1 : 0;
+        best_values.push_back(build.best_value);
     }
     if (best_values.empty()) {
         return range;
@@ -85,4 +87,12 @@ trimmer_range find_trimmer_range(const tolerance_job& job, int place, std::uint6
     range.low_value = best_values[start];
     range.high_value = best_values[start + held - 1];
     return range;
+}
+
+trimmer_range find_trimmer_range(const tolerance_job& job, int place, std::uint64_t samples) {
+    std::vector<trimmed_build> builds;
+    for (std::uint64_t build = 0; build < std::min(samples, trimmer_builds); ++build) {
+        builds.push_back(trim_build(job, place, build));
+    }
+    return trimmer_range_of(place, builds);
 }

@@ -3,7 +3,7 @@
 // the other parts as drawn; the range is the shortest interval holding that best value for 99 %
 // of those builds (the values sorted, the narrowest window of ceil(0.99 n) of them, the first
 // such window on a tie). The best value is searched from 1/8 to 8 times the nominal value: on a
-// logarithmic grid of 97 points, then by golden section between the best point's neighbours.
+// logarithmic grid of 33 points, then by golden section between the best point's neighbours.
 // |Gamma| is a Moebius map of the part's reactance: along the values it has one minimum, which
 // the grid's best point and its neighbours bracket.
 #pragma once
@@ -11,6 +11,7 @@
 #include "calc/tolerance_yield.h"
 
 #include <cstdint>
+#include <span>
 
 // Builds the range is found from, so that it costs little beside the yields.
 inline constexpr std::uint64_t trimmer_builds = 1000;
@@ -25,5 +26,16 @@ struct trimmer_range {
     bool operator==(const trimmer_range&) const = default;
 };
 
-// The range for the part at place (it must have a part), from the job's builds 0, 1, ...
+// One build trimmed: the best value of the part at place (it must have a part), and whether it
+// brings the build to VSWR <= 1.5 at F.
+struct trimmed_build {
+    double best_value = 0.0; // H or F
+    bool restorable = false;
+};
+trimmed_build trim_build(const tolerance_job& job, int place, std::uint64_t build);
+
+// The range from builds 0, 1, ... trimmed in order.
+trimmer_range trimmer_range_of(int place, std::span<const trimmed_build> builds);
+
+// Both in one: the range for the part at place from the first min(samples, 1000) builds.
 trimmer_range find_trimmer_range(const tolerance_job& job, int place, std::uint64_t samples);
