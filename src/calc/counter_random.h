@@ -2,11 +2,11 @@
 // of (seed, build index, part place) and a run gives the same builds whatever thread evaluates
 // which build, and in whatever order.
 //
-// The generator is Philox-4x32-10 (Salmon, Moraes, Dror, Shaw: "Parallel random numbers: as easy
-// as 1, 2, 3", SC 2011): ten rounds of two 32 x 32 -> 64-bit multiplies over a 128-bit counter
-// under a 64-bit key. Here the key is the seed (low word first) and the counter is (build index
-// low word, build index high word, part place, attempt); attempt is 0 except for the further
-// values a truncated normal draw takes after a rejection.
+// The generator is Philox-4x32-10 ("Parallel random numbers: as easy as 1, 2, 3", SC 2011): ten
+// rounds of two 32 x 32 -> 64-bit multiplies over a 128-bit counter under a 64-bit key. Here the
+// key is the seed (low word first) and the counter is (build index low word, build index high word,
+// part place, attempt); attempt is 0 except for the further values a truncated normal draw takes
+// after a rejection.
 #pragma once
 
 #include <array>

@@ -43,7 +43,7 @@ struct tolerance_counts {
     std::uint64_t within_vswr_1_5 = 0;    // VSWR <= 1.5 at F
     std::uint64_t within_vswr_2 = 0;      // VSWR <= 2 at F
     std::uint64_t within_vswr_2_band = 0; // VSWR <= 2 at every band point (all with no band)
-    double worst_vswr = 0.0;              // the highest at F, infinity for a total mismatch
+    double worst_vswr = 0.0; // the highest at F; infinity for a total mismatch, 0 for no builds
     std::array<std::uint64_t, 3> alone_within_vswr_1_5{};
     std::array<std::uint64_t, 3> alone_within_vswr_2{};
 
