@@ -2,7 +2,8 @@
 // the number of threads), the chunks taken in turn by std::thread workers, their counts merged
 // in chunk order, so the figures are the same bytes for every thread count. The calling thread
 // is one of the workers, and between its chunks it shows the progress on standard error once a
-// run has taken a second and standard error is a terminal; the line is wiped at the end.
+// run has taken a second and standard error is a terminal; the line is wiped at the end. The
+// trimmer's builds (after the counts, which choose its part) are spread the same way.
 #pragma once
 
 #include "calc/tolerance_trimmer.h"
