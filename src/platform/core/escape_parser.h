@@ -57,7 +57,7 @@ inline void escape_parser_reset(escape_parser& parser) {
 int escape_parameter(const control_sequence& sequence, std::size_t index, int fallback);
 
 // The final bytes the console acts on.
-inline constexpr unsigned char final_cursor_position = 'H';            // CUP row;column
+inline constexpr unsigned char final_cursor_position = 'H';              // CUP row;column
 inline constexpr unsigned char final_horizontal_vertical_position = 'f'; // HVP, the same
 inline constexpr unsigned char final_select_graphic_rendition = 'm';     // SGR attributes
 
