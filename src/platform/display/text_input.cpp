@@ -4,9 +4,6 @@
 
 namespace {
 
-constexpr unsigned char backspace_byte = 0x08;
-constexpr unsigned char delete_byte = 0x7f;
-
 bool fill_typed(typed_text& typed) {
     if (typed.ended) {
         return false;
@@ -30,7 +27,7 @@ input_event control_event(unsigned char byte, const terminal_editing_keys& keys)
     if (is_key(byte, keys.end_of_file)) {
         return {input_kind::end_of_file_key, {}, 0};
     }
-    if (is_key(byte, keys.erase) || byte == backspace_byte || byte == delete_byte) {
+    if (is_key(byte, keys.erase) || byte == key_code_backspace || byte == key_code_delete) {
         return {input_kind::erase_character, {}, 0};
     }
     if (is_key(byte, keys.word_erase)) {
