@@ -2,6 +2,8 @@
 // changed and nothing left behind.
 #include "platform/os/file_writer.h"
 
+#include "scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -18,16 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FilesAllOrNone : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        char name[] = "/tmp/vellaro-files-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        directory_ = name;
-    }
-    void TearDown() override { fs::remove_all(directory_); }
-    fs::path directory_;
-};
+using FilesAllOrNone = ScratchFolder;
 
 void put(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
