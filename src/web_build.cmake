@@ -6,7 +6,7 @@ file(GLOB web_sources CONFIGURE_DEPENDS
     platform/*.cpp platform/core/*.cpp platform/os/*.cpp platform/display/*.cpp)
 list(FILTER web_sources EXCLUDE REGEX "/app/main\\.cpp$|/app/web_entry\\.cpp$")
 # web_png_encoding.cpp stands in for libpng's encoder and its loader.
-list(FILTER web_sources EXCLUDE REGEX "/platform/core/png_encoding\\.cpp$|/platform/os/png_loader\\.cpp$")
+list(FILTER web_sources EXCLUDE REGEX "/platform/os/png_encoding\\.cpp$|/platform/os/png_loader\\.cpp$")
 # No terminfo in the page: web_terminal_capabilities.cpp says there is no terminal.
 list(FILTER web_sources EXCLUDE REGEX "/platform/os/terminal_capabilities\\.cpp$|/platform/os/terminfo_loader\\.cpp$")
 # The page's canvas is the one window adapter; SDL2 is not there to load.

@@ -37,11 +37,6 @@ struct window_session {
 
 namespace {
 
-constexpr int key_break = 3; // Ctrl-C
-constexpr int key_backspace = 8;
-constexpr int key_tab = 9;
-constexpr int key_enter = 13;
-
 void show_screen(window_session& session, const screen_buffer& screen) {
     screen_to_rgba(screen, session.rgba.data());
     page_show_screen(session.rgba.data(), screen_width, screen_height);
@@ -61,13 +56,13 @@ std::string utf8_of_latin1(int code) {
 
 input_event line_event(int code) {
     switch (code) {
-    case key_enter:
+    case key_code_enter:
         return {input_kind::enter, {}, 0};
-    case key_backspace:
+    case key_code_backspace:
         return {input_kind::erase_character, {}, 0};
-    case key_break:
+    case key_code_break:
         return {input_kind::interrupt, {}, 0};
-    case key_tab:
+    case key_code_tab:
         return {input_kind::text, "\t", 0};
     default:
         break;
