@@ -65,8 +65,8 @@ void draw_plot(const report_request& request, const design_report& report) {
 std::string report_of(const dialogue_values& values, std::string_view options) {
     const command_options parsed = options_of(values, options);
     if (parsed.action != command_action::report || parsed.report.batch) {
-        return "vellaro: " + (parsed.error.empty() ? std::string("unusable options") : parsed.error) +
-               "\n";
+        return "vellaro: " +
+               (parsed.error.empty() ? std::string("unusable options") : parsed.error) + "\n";
     }
     const report_request& request = parsed.report;
     if (const std::string error = report_request_error(request); !error.empty()) {
@@ -112,7 +112,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_screen_text() {
             if (byte < 0x80) {
                 line += static_cast<char>(byte);
             } else {
-                line += {static_cast<char>(0xC0 | byte >> 6), static_cast<char>(0x80 | (byte & 0x3F))};
+                line +=
+                    {static_cast<char>(0xC0 | byte >> 6), static_cast<char>(0x80 | (byte & 0x3F))};
             }
         }
         line.erase(line.find_last_not_of(' ') + 1);
