@@ -485,12 +485,18 @@ test('a screen reader hears the prompts, values and result lines; axe finds noth
     assert.deepEqual(await page.evaluate(() => window.policy_violations), []);
 });
 
-test('opened as a file the page says how to serve it; its policy refuses inline script',
-     async () => {
+test('opened as a file or served without its module the page says how to serve it; its policy ' +
+     'refuses inline script', async () => {
     await page.goto('file://' + page_dir + '/index.html');
     await page.waitForSelector('#notice', {state: 'visible'});
     assert.match(await page.textContent('#notice'), /tools\/web_build\.sh --serve/);
+    await page.route('**/vellaro.wasm', (route) => route.fulfill({status: 404, body: ''}));
+    await page.goto(page_url);
+    await page.waitForSelector('#notice', {state: 'visible'});
+    assert.match(await page.textContent('#status'), /vellaro\.wasm: 404/);
+    await page.unroute('**/vellaro.wasm');
     await fresh_page();
+    assert.equal(await page.isVisible('#notice'), false);
     await page.evaluate(() => {
         const script = document.createElement('script');
         script.textContent = 'window.inline_ran = true;';
