@@ -218,16 +218,12 @@ async function start_run() {
     place_cursor(0, 0);
     show_status('running');
     key_field.focus();
+    const module = await load_module(run);
+    if (!module) {
+        return;
+    }
+    run.module = module;
     try {
-        const module = await make_vellaro({
-            wasmBinary: await wasm_bytes,
-            page: page_functions(run),
-            // What the desktop program writes to its standard streams: the fault lines, and the
-            // graphics error when no screen opens (the console's own bytes are the screen).
-            print: (line) => show_stream_line(run, line),
-            printErr: (line) => show_stream_line(run, line),
-        });
-        run.module = module;
         const status = await module.ccall('web_run', 'number', [], [], {async: true});
         run.ended = true;
         // The last frame (a fault draws no further prompt) and a run that faulted in the
@@ -242,10 +238,31 @@ async function start_run() {
     } catch (error) {
         run.ended = true;
         if (run === current_run) {
+            show_status('the calculator stopped: ' + error);
+        }
+    }
+}
+
+// A fresh instance of the module for the run; null, with the sentence that says how to serve
+// the page, when its files could not be had (opened as a file, a file missing).
+async function load_module(run) {
+    try {
+        return await make_vellaro({
+            wasmBinary: await wasm_bytes,
+            page: page_functions(run),
+            // What the desktop program writes to its standard streams: the fault lines, and the
+            // graphics error when no screen opens (the console's own bytes are the screen).
+            print: (line) => show_stream_line(run, line),
+            printErr: (line) => show_stream_line(run, line),
+        });
+    } catch (error) {
+        run.ended = true;
+        if (run === current_run) {
             notice_view.textContent = serve_notice;
             notice_view.hidden = false;
             show_status('the calculator did not start: ' + error.message);
         }
+        return null;
     }
 }
 
