@@ -28,6 +28,10 @@ EM_ASYNC_JS(int, page_next_key, (int final_wait), {
 // clang-format on
 
 struct window_session {
+    // The screen last presented: the run's own, which outlives the window. A run that ends
+    // without waiting again (a fault after some result lines) drew after its last present, and
+    // the page is to keep the frame a screenshot holds.
+    const screen_buffer* screen = nullptr;
     std::uint64_t shown_generation = 0;
     bool shown_once = false;
     text_cursor shown_cursor;
@@ -89,6 +93,9 @@ window_attempt window_open() {
 
 void window_close(window_session* session) {
     if (session != nullptr) {
+        if (session->screen != nullptr) {
+            window_present(session, *session->screen, {});
+        }
         page_show_cursor(0, 0);
         delete session;
     }
@@ -99,6 +106,7 @@ void window_present(window_session* session, const screen_buffer& screen,
     if (session == nullptr) {
         return;
     }
+    session->screen = &screen;
     if (!session->shown_once || screen.generation != session->shown_generation) {
         show_screen(*session, screen);
         session->shown_generation = screen.generation;
