@@ -21,6 +21,7 @@ namespace {
 
 constexpr int status_interrupted = 130;
 constexpr int status_display_lost = 6;
+constexpr int status_by_signal_base = 128;
 // The rows left on the normal screen after the program: all but the closing prompt's.
 constexpr int last_row_kept = 28;
 
@@ -93,12 +94,16 @@ void present_window_if_shown(const run_state& run) {
     }
 }
 
-// The window's display went away: the run ends in order (the screenshot, the terminal's results)
-// with a status of its own.
-void end_if_display_lost(const input_event& event) {
+// The window's display went away, or a signal came (SIGTERM, Ctrl-C in the terminal): the run
+// ends in order (the screenshot, the terminal's results), with the display's status of its own,
+// or by the signal itself once the display is closed.
+void end_if_window_run_ends(const input_event& event) {
     if (event.kind == input_kind::display_lost) {
         stream_write_error_lines("vellaro: the connection to the window's display was lost\n");
         throw program_end{status_display_lost};
+    }
+    if (event.kind == input_kind::signalled) {
+        throw program_end{status_by_signal_base + event.key_code};
     }
 }
 
@@ -133,7 +138,7 @@ bool window_read_line(run_state& run) {
         } else {
             event = window_next_event(display.window, run.screen, cursor_shown(run, true),
                                       window_wait::line);
-            end_if_display_lost(event);
+            end_if_window_run_ends(event);
         }
         std::size_t consumed = 0;
         const edit_outcome outcome =
@@ -266,6 +271,9 @@ bool display_open() {
     switch (display.choice.place) {
     case display_place::window:
         display.window = attempt.session;
+        if (!window_is_whole_console()) {
+            terminal_hold_signals(); // a page has no signals
+        }
         tell_where_to_type(display.choice);
         break;
     case display_place::terminal:
@@ -299,6 +307,7 @@ void display_close() {
         display.active = display_place::none;
     }
     stream_flush_held_errors();
+    terminal_end_by_held_signal();
 }
 
 bool display_stdout_enabled() {
@@ -334,7 +343,7 @@ int display_wait_key() {
         }
         const input_event key = window_next_event(display.window, run.screen,
                                                   cursor_shown(run, false), window_wait::key);
-        end_if_display_lost(key);
+        end_if_window_run_ends(key);
         return key.key_code;
     }
     present_window_if_shown(run);

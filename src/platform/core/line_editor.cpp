@@ -111,6 +111,7 @@ edit_outcome line_editor_apply(line_editor& editor, console_model& console, scre
         return editor.line.empty() ? edit_outcome::input_ended : edit_outcome::goes_on;
     case input_kind::end_of_input:
     case input_kind::display_lost:
+    case input_kind::signalled:
         return edit_outcome::input_ended;
     case input_kind::interrupt:
         return edit_outcome::interrupted;

@@ -1,5 +1,7 @@
 #include "platform/os/standard_input.h"
 
+#include "platform/os/terminal.h"
+
 #include <cerrno>
 #include <unistd.h>
 
@@ -12,6 +14,9 @@ bool read_standard_input(std::string& pending) {
             return true;
         }
         if (count < 0 && errno == EINTR) {
+            if (terminal_held_signal() != 0) {
+                return false; // the run ends, in order, by the signal
+            }
             continue;
         }
         return false;

@@ -3,7 +3,8 @@
 
 #include <string>
 
-// Appends what one read(2) gives (waiting for it); false at end of input or on a read error.
+// Appends what one read(2) gives (waiting for it); false at end of input, on a read error, or
+// when a held signal (terminal_hold_signals) interrupts the wait.
 bool read_standard_input(std::string& pending);
 // Whether the descriptor is a terminal.
 bool is_terminal(int fd);

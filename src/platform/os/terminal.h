@@ -69,3 +69,10 @@ void terminal_tell(std::string_view line);
 // What was typed at the terminal on standard input and not read, thrown away: a value typed in
 // the wrong place must never become a command for the shell after the program.
 void terminal_discard_typeahead();
+
+// For a window run: SIGINT, SIGTERM, SIGHUP and SIGQUIT are held from now on, so the run can end
+// in order (the window's waits ask terminal_held_signal) before the program ends by the signal
+// (terminal_end_by_held_signal, which returns when none came). A second one acts at once.
+void terminal_hold_signals();
+int terminal_held_signal(); // 0: none
+void terminal_end_by_held_signal();
