@@ -14,6 +14,7 @@
 //   bare_run         the same bytes with the four results from the bare search loops (Q = 1e7)
 //   minimal_window   an SDL2 program opening the same window with one frame (under an X server)
 // Before the pairs, each baseline's output is compared with vellaro's byte for byte.
+#include "bench_statistics.h"
 #include "window_probe.h"
 
 #include <algorithm>
@@ -170,22 +171,6 @@ std::optional<measured> run_once(const command& what) {
         result.status = -1;
     }
     return result;
-}
-
-double quantile(std::vector<double> values, double fraction) {
-    std::sort(values.begin(), values.end());
-    const double at = fraction * static_cast<double>(values.size() - 1);
-    const auto below = static_cast<std::size_t>(std::floor(at));
-    const std::size_t above = std::min(below + 1, values.size() - 1);
-    return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
-}
-
-std::string spread(const std::vector<double>& values, const char* format) {
-    char text[96];
-    const std::string f = std::string(format) + " (" + format + "-" + format + ")";
-    std::snprintf(text, sizeof text, f.c_str(), quantile(values, 0.5), quantile(values, 0.25),
-                  quantile(values, 0.75));
-    return text;
 }
 
 struct bench_case {
