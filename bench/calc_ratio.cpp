@@ -3,7 +3,7 @@
 // first in even rounds, bare first in odd ones), so a drift of the machine's speed falls on both
 // alike, and the ratio is taken round by round. Prints medians and quartiles.
 //
-//     vellaro_calc_ratio [--rounds=N] [--inputs=N]
+//     vellaro_calc_ratio [--rounds=N] [--inputs=N] [--only=pi|tee|four]
 //
 // Before timing, every input's line is compared between the variants: they must print the same
 // bytes, or the ratio compares different work. Under valgrind's callgrind the two timed blocks
@@ -150,42 +150,65 @@ struct measured {
     std::vector<double> checked_ms, bare_ms, ratio;
 };
 
-int option_value(int argc, char** argv, const char* name, int fallback) {
-    const std::size_t length = std::strlen(name);
+struct settings {
+    int rounds = 40;
+    int inputs = 10000;
+    std::string only; // one workload's name, or all
+};
+
+bool parse_options(int argc, char** argv, settings& options) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], name, length) == 0) {
-            return std::max(1, std::atoi(argv[i] + length));
+        const std::string argument = argv[i];
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        const std::string value = equals == std::string::npos ? "" : argument.substr(equals + 1);
+        if (name == "--rounds" || name == "--inputs") {
+            const int number = std::atoi(value.c_str());
+            if (number < 1) {
+                return false;
+            }
+            (name == "--rounds" ? options.rounds : options.inputs) = number;
+        } else if (name == "--only" && (value == "pi" || value == "tee" || value == "four")) {
+            options.only = value;
+        } else {
+            return false;
         }
     }
-    return fallback;
+    return true;
 }
+
+struct named_workload {
+    const char* name;
+    workload which;
+};
 
 } // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--rounds=", 9) != 0 && std::strncmp(argv[i], "--inputs=", 9)) {
-            std::fprintf(stderr, "usage: vellaro_calc_ratio [--rounds=N] [--inputs=N]\n");
-            return 2;
+    settings options;
+    if (!parse_options(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: vellaro_calc_ratio [--rounds=N] [--inputs=N] [--only=pi|tee|four]\n");
+        return 2;
+    }
+    const std::vector<design_inputs> inputs = fixed_inputs(options.inputs);
+    std::vector<named_workload> workloads;
+    for (const named_workload& w :
+         {named_workload{"pi", workload::pi}, {"tee", workload::tee}, {"four", workload::four}}) {
+        if (options.only.empty() || options.only == w.name) {
+            workloads.push_back(w);
         }
     }
-    const int rounds = option_value(argc, argv, "--rounds=", 40);
-    const std::vector<design_inputs> inputs =
-        fixed_inputs(option_value(argc, argv, "--inputs=", 10000));
-    const struct {
-        const char* name;
-        workload which;
-    } workloads[] = {{"pi", workload::pi}, {"tee", workload::tee}, {"four", workload::four}};
-    for (const auto& w : workloads) {
+    for (const named_workload& w : workloads) {
         if (!same_lines(w.which, w.name, inputs)) {
             return 1;
         }
     }
-    measured taken[3];
+    std::vector<measured> taken(workloads.size());
     std::size_t bytes = 0;
     // Round 0 warms the caches and is not counted.
-    for (int round = 0; round <= rounds; ++round) {
-        for (int w = 0; w < 3; ++w) {
+    for (int round = 0; round <= options.rounds; ++round) {
+        for (std::size_t w = 0; w < workloads.size(); ++w) {
             const workload which = workloads[w].which;
             double checked = 0.0, bare = 0.0;
             if (round % 2 == 0) {
@@ -204,8 +227,8 @@ int main(int argc, char** argv) {
     }
     std::printf("vellaro_calc_ratio: %zu inputs, %d rounds interleaved; medians (quartiles); "
                 "%zu bytes of lines\n",
-                inputs.size(), rounds, bytes);
-    for (int w = 0; w < 3; ++w) {
+                inputs.size(), options.rounds, bytes);
+    for (std::size_t w = 0; w < workloads.size(); ++w) {
         std::printf("%-5s checked ms %s  bare ms %s  checked/bare %s\n", workloads[w].name,
                     spread(taken[w].checked_ms, "%.2f").c_str(),
                     spread(taken[w].bare_ms, "%.2f").c_str(),
