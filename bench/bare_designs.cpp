@@ -44,6 +44,23 @@ void append(std::string& line, double value, int decimals) {
                             .ptr);
 }
 
+// "L11=0.861u     ": the label, the number (microhenries with 3 decimals, picofarads with 1), its
+// unit letter.
+void append_part(std::string& line, const char* label, float value) {
+    const bool inductor = label[0] == 'L';
+    line += label;
+    line += '=';
+    append(line, (double)value, inductor ? 3 : 1);
+    line += inductor ? "u     " : "p     ";
+}
+
+// "(Q=5.03)"
+void append_q(std::string& line, double q) {
+    line += "(Q=";
+    append(line, q, 2);
+    line += ')';
+}
+
 } // namespace
 
 void design_pi_network(float f_mhz, float r1, float r2, float q_target, std::string& line) {
@@ -52,15 +69,11 @@ void design_pi_network(float f_mhz, float r1, float r2, float q_target, std::str
     const float c11 = (float)(mega * q1 / 2.0f / pi / f_mhz / r1);
     const float c12 = (float)(mega * q2 / 2.0f / pi / f_mhz / r2);
     const float l11 = (float)(((double)q1 + q2) * r1 / ((double)q1 * q1 + 1) / 2.0f / pi / f_mhz);
-    append(line, "\x1b[36m\x1b[18;10HL11=");
-    append(line, (double)l11, 3);
-    append(line, "u     C11=");
-    append(line, (double)c11, 1);
-    append(line, "p     C12=");
-    append(line, (double)c12, 1);
-    append(line, "p     (Q=");
-    append(line, (double)q1 + q2, 2);
-    append(line, ")");
+    append(line, "\x1b[36m\x1b[18;10H");
+    append_part(line, "L11", l11);
+    append_part(line, "C11", c11);
+    append_part(line, "C12", c12);
+    append_q(line, (double)q1 + q2);
 }
 
 void design_tee_network(float f_mhz, float r1, float r2, float q_target, std::string& line) {
@@ -72,15 +85,11 @@ void design_tee_network(float f_mhz, float r1, float r2, float q_target, std::st
     const float c21 = (float)(mega / 2.0f / pi / f_mhz / x_c21);
     const float l21 = (float)(x_l21 / 2.0f / pi / f_mhz);
     const float l22 = (float)(x_l22 / 2.0f / pi / f_mhz);
-    append(line, "\x1b[20;10HC21=");
-    append(line, (double)c21, 1);
-    append(line, "p     L21=");
-    append(line, (double)l21, 3);
-    append(line, "u     L22=");
-    append(line, (double)l22, 3);
-    append(line, "u     (Q=");
-    append(line, (double)q1 + q2, 2);
-    append(line, ")");
+    append(line, "\x1b[20;10H");
+    append_part(line, "C21", c21);
+    append_part(line, "L21", l21);
+    append_part(line, "L22", l22);
+    append_q(line, (double)q1 + q2);
 }
 
 float design_series_l_network(float f_mhz, float r1, float r2, float q_target, std::string& line) {
@@ -89,22 +98,17 @@ float design_series_l_network(float f_mhz, float r1, float r2, float q_target, s
     const double q_effective = q_raised * ((double)q_target - q_min) + q_min;
     const float l31 = (float)(q_effective * r1 / 2.0f / pi / f_mhz);
     const float c32 = (float)(mega * q_min / 2.0f / pi / f_mhz / r2);
-    append(line, "\x1b[22;10HL31=");
-    append(line, (double)l31, 3);
-    append(line, "u     ");
+    append(line, "\x1b[22;10H");
+    append_part(line, "L31", l31);
     q_raised = q_target > q_min;
     if (q_raised == 1) {
         const float c31 = (float)(mega / 2.0f / pi / f_mhz / ((double)q_target - q_min) / r1);
-        append(line, "C31=");
-        append(line, (double)c31, 1);
-        append(line, "p     C32=");
+        append_part(line, "C31", c31);
     } else {
-        append(line, "through C31   C32=");
+        append(line, "through C31   ");
     }
-    append(line, (double)c32, 1);
-    append(line, "p     (Q=");
-    append(line, q_effective, 2);
-    append(line, ")");
+    append_part(line, "C32", c32);
+    append_q(line, q_effective);
     return q_min;
 }
 
@@ -126,15 +130,11 @@ void design_series_c_network(float f_mhz, float r1, float r2, float q_target, fl
     const float c42 = (float)(mega / x_comp / 2.0f / pi / f_mhz);
     const float c41 = (float)(mega / x_series / 2.0f / pi / f_mhz);
     const float l41 = (float)(x_shunt / 2.0f / pi / f_mhz);
-    append(line, "\x1b[24;10HC41=");
-    append(line, (double)c41, 1);
-    append(line, "p     C42=");
-    append(line, (double)c42, 1);
-    append(line, "p     L41=");
-    append(line, (double)l41, 3);
-    append(line, "u     (Q=");
-    append(line, (double)q4, 2);
-    append(line, ")");
+    append(line, "\x1b[24;10H");
+    append_part(line, "C41", c41);
+    append_part(line, "C42", c42);
+    append_part(line, "L41", l41);
+    append_q(line, (double)q4);
 }
 
 } // namespace bare

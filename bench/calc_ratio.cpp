@@ -7,7 +7,7 @@
 //
 // Before timing, every input's line is compared between the variants: they must print the same
 // bytes, or the ratio compares different work. Under valgrind's callgrind the two timed blocks
-// (checked_block, bare_block) give the instruction counts of each.
+// (block<checked_lines>, block<bare_lines>) give the instruction counts of each.
 #include "bare_designs.h"
 #include "bench_statistics.h"
 
@@ -90,26 +90,15 @@ void bare_lines(workload which, const design_inputs& in, std::string& line) {
     }
 }
 
-// The timed blocks, kept out of line so that callgrind counts each on its own. The sum of the
-// lines' lengths keeps the work from being optimised away.
-[[gnu::noinline]] std::size_t checked_block(workload which,
-                                            const std::vector<design_inputs>& inputs) {
+// The timed block of one variant, kept out of line so that callgrind counts each on its own. The
+// sum of the lines' lengths keeps the work from being optimised away.
+template <void (*lines_of)(workload, const design_inputs&, std::string&)>
+[[gnu::noinline]] std::size_t block(workload which, const std::vector<design_inputs>& inputs) {
     std::size_t bytes = 0;
     std::string line;
     for (const design_inputs& in : inputs) {
         line.clear();
-        checked_lines(which, in, line);
-        bytes += line.size();
-    }
-    return bytes;
-}
-
-[[gnu::noinline]] std::size_t bare_block(workload which, const std::vector<design_inputs>& inputs) {
-    std::size_t bytes = 0;
-    std::string line;
-    for (const design_inputs& in : inputs) {
-        line.clear();
-        bare_lines(which, in, line);
+        lines_of(which, in, line);
         bytes += line.size();
     }
     return bytes;
@@ -212,11 +201,11 @@ int main(int argc, char** argv) {
             const workload which = workloads[w].which;
             double checked = 0.0, bare = 0.0;
             if (round % 2 == 0) {
-                checked = milliseconds_of(checked_block, which, inputs, bytes);
-                bare = milliseconds_of(bare_block, which, inputs, bytes);
+                checked = milliseconds_of(block<checked_lines>, which, inputs, bytes);
+                bare = milliseconds_of(block<bare_lines>, which, inputs, bytes);
             } else {
-                bare = milliseconds_of(bare_block, which, inputs, bytes);
-                checked = milliseconds_of(checked_block, which, inputs, bytes);
+                bare = milliseconds_of(block<bare_lines>, which, inputs, bytes);
+                checked = milliseconds_of(block<checked_lines>, which, inputs, bytes);
             }
             if (round > 0) {
                 taken[w].checked_ms.push_back(checked);

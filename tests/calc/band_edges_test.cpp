@@ -51,24 +51,10 @@ band_edges stepped_edges(std::span<const ladder_part> parts, double r1, double r
     return stepped::find_edges({parts, r1, r2, which, gain_at_f}, f_hz, band);
 }
 
-const char* state_text(edge_state state) {
-    switch (state) {
-    case edge_state::found:
-        return "found";
-    case edge_state::outside_sweep:
-        return "outside_sweep";
-    case edge_state::none:
-        return "none";
-    case edge_state::not_at_f:
-        return "not_at_f";
-    }
-    return "?";
-}
-
 void expect_same_edge(const band_edge& fast, const band_edge& reference, const std::string& where,
-                      std::map<std::string, int>& states_seen) {
-    ++states_seen[state_text(reference.state)];
-    EXPECT_EQ(state_text(fast.state), std::string(state_text(reference.state))) << where;
+                      std::map<edge_state, int>& states_seen) {
+    ++states_seen[reference.state];
+    EXPECT_EQ(int(fast.state), int(reference.state)) << where;
     if (fast.state == reference.state &&
         (fast.state == edge_state::found || fast.state == edge_state::outside_sweep)) {
         EXPECT_NEAR(fast.frequency_hz, reference.frequency_hz, 1e-9 * reference.frequency_hz)
@@ -86,7 +72,7 @@ TEST(BandEdges, AgreeWithThePlainSteppedSearch) {
         double start, stop;
         int points;
     } bands[] = {{0.5, 1.5, 201}, {0.98, 1.02, 41}, {0.1, 0.2, 11}, {0.5, 3.0, 6}};
-    std::map<std::string, int> states_seen;
+    std::map<edge_state, int> states_seen;
     int compared = 0;
     for (const float f_mhz : frequencies) {
         for (const auto& [r1, r2] : resistances) {
@@ -133,8 +119,9 @@ TEST(BandEdges, AgreeWithThePlainSteppedSearch) {
     }
     EXPECT_GT(compared, 300);
     // The table reaches every kind of edge, or it proves less than it seems to.
-    for (const char* state : {"found", "outside_sweep", "none", "not_at_f"}) {
-        EXPECT_GT(states_seen[state], 0) << state;
+    for (const edge_state state :
+         {edge_state::found, edge_state::outside_sweep, edge_state::none, edge_state::not_at_f}) {
+        EXPECT_GT(states_seen[state], 0) << int(state);
     }
 }
 
