@@ -487,8 +487,10 @@ bool finish_record(reader& r) {
     for (const complex& value : s) {
         if (!std::isfinite(value.real()) || !std::isfinite(value.imag())) {
             return fail(r, r.record_line,
-                        "the data at frequency " + r.record_frequency +
-                            " has no S-parameters on the reference resistance");
+                        r.parameter == parameter_kind::s
+                            ? "a value at frequency " + r.record_frequency + " is out of range"
+                            : "the data at frequency " + r.record_frequency +
+                                  " has no S-parameters on the reference resistance");
         }
     }
     if (r.ports == 1 && !(std::abs(s[0]) <= 1.0 + passive_margin)) {

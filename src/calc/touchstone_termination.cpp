@@ -32,10 +32,16 @@ std::optional<std::string> termination_refusal(const touchstone_network& network
 }
 
 frequency_range range_of(const touchstone_network& network) {
+    if (network.frequencies_hz.empty()) {
+        return {};
+    }
     return {network.frequencies_hz.front(), network.frequencies_hz.back()};
 }
 
 bool range_covers(const touchstone_network& network, const frequency_range& wanted) {
+    if (network.frequencies_hz.empty()) {
+        return false;
+    }
     const frequency_range held = range_of(network);
     return wanted.low_hz >= held.low_hz && wanted.high_hz <= held.high_hz;
 }

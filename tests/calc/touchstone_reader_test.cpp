@@ -198,6 +198,7 @@ TEST(TouchstoneReader, BrokenFilesNameTheLineAndTheFault) {
         {"a.s1p", "# MHz S MA\n14 1.01 30\n", 2, "|S11| is above 1 at frequency 14"},
         {"a.s1p", "# MHz Z RI\n14 -0.5 0\n", 2, "|S11| is above 1"}, // a negative resistance
         {"a.s1p", "# MHz Z RI\n14 -1 0\n", 2, "has no S-parameters on the reference"},
+        {"a.s2p", "# MHz S DB\n14 7000 0 0 0 0 0 0 0\n", 2, "a value at frequency 14 is out of"},
         {"a.s4p", "# MHz S RI\n14 0.5 0.1\n", 0, "a 4-port file is not read"},
         {"a.ts", "[Version] 2.0\n[Number of Ports] 3\n", 2, "a 3-port file is not read"},
         {"a.s1p", "[Version] 2.0\n[Number of Ports] 2\n", 2,
