@@ -1,5 +1,6 @@
 #include "calc/touchstone_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -39,6 +40,7 @@ struct reader {
     std::optional<long long> frequency_count;
     matrix_format matrix = matrix_format::full;
     section where = section::header;
+    std::vector<std::string> keywords_seen;
     bool data_started = false;
     std::vector<double> record; // the numbers of the record being read
     std::string record_frequency;
@@ -366,6 +368,15 @@ bool read_keyword_line(reader& r, int line, std::string_view text) {
     if (r.where == section::noise_data) {
         return fail(r, line, shown("[" + keyword + "]") + " inside the noise data");
     }
+    if (keyword != "begin information") {
+        // Each keyword says its part once: a second [Number of Ports] after [Reference] would
+        // leave a port without its reference.
+        if (std::find(r.keywords_seen.begin(), r.keywords_seen.end(), keyword) !=
+            r.keywords_seen.end()) {
+            return fail(r, line, shown("[" + keyword + "]") + " comes a second time");
+        }
+        r.keywords_seen.push_back(keyword);
+    }
     if (r.version_2 && keyword == "begin information") {
         r.where = section::information;
         return true;
@@ -670,7 +681,8 @@ touchstone_reading read_touchstone(std::string_view file_name, std::string_view 
     reader r;
     r.name_ports = ports_of_name(file_name);
     int line = 0;
-    std::size_t at = 0;
+    // Editors on some systems start a text file with a UTF-8 byte order mark.
+    std::size_t at = bytes.substr(0, 3) == "\xef\xbb\xbf" ? 3 : 0;
     bool ok = true;
     while (ok && at < bytes.size()) {
         // A line ends at LF, CR LF or a lone CR.

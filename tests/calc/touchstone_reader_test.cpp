@@ -91,6 +91,13 @@ TEST(TouchstoneReader, RangeOfATerminationIsItsFirstToItsLastFrequency) {
     EXPECT_EQ(termination_refusal(n), std::nullopt);
 }
 
+TEST(TouchstoneReader, AByteOrderMarkIsNotText) {
+    const touchstone_reading reading =
+        read_touchstone("a.s1p", "\xef\xbb\xbf# MHz S RI R 75\r\n14 0.5 0.1\r\n");
+    ASSERT_FALSE(reading.error) << reading.error->what;
+    EXPECT_EQ(reading.network.reference_ohms[0], 75.0);
+}
+
 TEST(TouchstoneReader, AnOpenIsAnInfiniteResistance) {
     const touchstone_reading open = read_touchstone("open.s1p", "# MHz S MA\n1 1 0\n2 1 0\n");
     ASSERT_FALSE(open.error);
@@ -224,6 +231,8 @@ TEST(TouchstoneReader, BrokenFilesNameTheLineAndTheFault) {
          6, "[Number of Frequencies] says 2 but the data has 1"},
         {"a.ts", "[Version] 2.0\n[Number of Ports] 1\n[Number of Frequencies] 1\n1 0.5 0\n", 4,
          "data outside [Network Data]"},
+        {"a.ts", "[Version] 2.0\n[Number of Ports] 1\n[Reference] 50\n[Number of Ports] 2\n", 4,
+         "\"[number of ports]\" comes a second time"},
         {"a.ts", "[Version] 2.0\n[Number of Ports] 2\n[Reference] 50 50 50\n", 3,
          "[Reference] has more resistances than the file has ports"},
     };
