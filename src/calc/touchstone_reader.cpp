@@ -284,15 +284,15 @@ bool read_keyword_argument(reader& r, int line, const std::string& keyword,
     }
     if (keyword == "number of ports") {
         long long count = 0;
-        if (!whole_number(count)) {
-            return fail(r, line, "[Number of Ports] needs a whole number");
+        if (!whole_number(count) || count < 1) {
+            return fail(r, line, "[Number of Ports] needs a positive whole number");
         }
         if (r.name_ports != 0 && count != r.name_ports) {
             return fail(r, line,
                         "[Number of Ports] " + std::to_string(count) +
                             " but the name's extension says " + std::to_string(r.name_ports));
         }
-        return set_ports(r, line, count < 1 || count > 1000 ? 0 : static_cast<int>(count));
+        return set_ports(r, line, static_cast<int>(std::min<long long>(count, 1'000'000)));
     }
     if (keyword == "two-port data order") {
         if (words.size() != 1 || (first != "12_21" && first != "21_12")) {

@@ -208,6 +208,7 @@ TEST(TouchstoneReader, BrokenFilesNameTheLineAndTheFault) {
         {"a.s2p", "# MHz S DB\n14 7000 0 0 0 0 0 0 0\n", 2, "a value at frequency 14 is out of"},
         {"a.s4p", "# MHz S RI\n14 0.5 0.1\n", 0, "a 4-port file is not read"},
         {"a.ts", "[Version] 2.0\n[Number of Ports] 3\n", 2, "a 3-port file is not read"},
+        {"a.ts", "[Version] 2.0\n[Number of Ports] 0\n", 2, "needs a positive whole number"},
         {"a.s1p", "[Version] 2.0\n[Number of Ports] 2\n", 2,
          "[Number of Ports] 2 but the name's extension says 1"},
         {"a.txt", "# MHz S RI\n14 0.5 0.1\n", 0, "the name does not say the port count"},
