@@ -1,0 +1,86 @@
+#include "calc/standard_sets.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+double worst_return_loss(const std::array<built_part, 3>& parts, const termination_model& z1,
+                         const termination_model& z2, std::span<const double> judged_at_hz) {
+    const std::array<ladder_part, 3> ladder = built_ladder(parts);
+    double worst = std::numeric_limits<double>::infinity();
+    for (double f : judged_at_hz) {
+        const match_figures figures =
+            check_match(ladder, impedance_at(z1, f), impedance_at(z2, f), f);
+        worst = std::min(worst, figures.problem.empty() ? figures.return_loss_db
+                                                        : -std::numeric_limits<double>::infinity());
+    }
+    return worst;
+}
+
+} // namespace
+
+standard_set nearest_standard_set(const std::array<built_part, 3>& exact, e_series series) {
+    standard_set set{{}, exact};
+    for (built_part& part : set.parts) {
+        if (!part.present) {
+            continue;
+        }
+        const std::optional<double> value = nearest_standard_value(part.value, series);
+        if (!value) {
+            set.missing_label = part.label;
+            return set;
+        }
+        part.value = *value;
+    }
+    return set;
+}
+
+best_standard_set best_standard_set_of(const std::array<built_part, 3>& exact, e_series series,
+                                       const termination_model& z1, const termination_model& z2,
+                                       std::span<const double> judged_at_hz) {
+    best_standard_set best;
+    best.set.parts = exact;
+    // Per place the candidates: the two neighbours, or nothing to choose.
+    std::array<std::array<double, 2>, 3> candidates{};
+    std::array<int, 3> counts{1, 1, 1};
+    for (std::size_t place = 0; place < exact.size(); ++place) {
+        const built_part& part = exact[place];
+        if (!part.present) {
+            continue;
+        }
+        const std::optional<standard_neighbours> neighbours =
+            standard_neighbours_of(part.value, series);
+        if (!neighbours) {
+            best.set.missing_label = part.label;
+            best.worst_return_loss_db = -std::numeric_limits<double>::infinity();
+            return best;
+        }
+        candidates[place] = {neighbours->below, neighbours->above};
+        counts[place] = neighbours->above != neighbours->below ? 2 : 1;
+    }
+    bool first = true;
+    std::array<built_part, 3> parts = exact;
+    for (int a = 0; a < counts[0]; ++a) {
+        for (int b = 0; b < counts[1]; ++b) {
+            for (int c = 0; c < counts[2]; ++c) {
+                const std::array<int, 3> picks{a, b, c};
+                for (std::size_t place = 0; place < parts.size(); ++place) {
+                    if (parts[place].present) {
+                        parts[place].value =
+                            candidates[place][static_cast<std::size_t>(picks[place])];
+                    }
+                }
+                const double judged = worst_return_loss(parts, z1, z2, judged_at_hz);
+                ++best.combinations_tried;
+                // Strictly better: of equals the first found stays.
+                if (first || judged > best.worst_return_loss_db) {
+                    best.set.parts = parts;
+                    best.worst_return_loss_db = judged;
+                    first = false;
+                }
+            }
+        }
+    }
+    return best;
+}
