@@ -23,18 +23,6 @@ struct touching_places {
 };
 constexpr std::array<touching_places, network_count> touching{{{0, 2}, {0, 2}, {0, 2}, {0, 1}}};
 
-std::string_view fault_name(fault_kind kind) {
-    switch (kind) {
-    case fault_kind::domain:
-        return "an invalid operation";
-    case fault_kind::divide_by_zero:
-        return "a division by zero";
-    case fault_kind::overflow:
-        return "an overflow";
-    }
-    return "an invalid operation";
-}
-
 std::string number_text(double value) {
     std::string text;
     append_formatted(text, "%.4g", value);
@@ -297,7 +285,8 @@ matched_network design_match(int number, const match_inputs& inputs) {
     } catch (const arithmetic_fault& fault) {
         network.status = match_status::fault;
         network.fault = fault;
-        network.reason = "the design's arithmetic fails: " + std::string(fault_name(fault.kind));
+        network.reason =
+            std::string("the design's arithmetic fails (") + fault_kind_name(fault.kind) + ")";
         return network;
     }
     std::array<built_part, 3> parts = parts_of(design);

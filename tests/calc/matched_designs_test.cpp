@@ -212,6 +212,12 @@ TEST(MatchedDesigns, InputsThatGiveNothingToDesignSaySo) {
             EXPECT_EQ(network.reason, c.reason);
         }
     }
+    // A design whose arithmetic fails says so for its own network alone.
+    const matched_network pi = design_matches({1e-40f, {50, 0}, {200, 0}, 5}).networks[0];
+    EXPECT_EQ(pi.status, match_status::fault);
+    EXPECT_EQ(pi.reason, "the design's arithmetic fails (Overflow)");
+    ASSERT_TRUE(pi.fault);
+    EXPECT_EQ(pi.fault->kind, fault_kind::overflow);
 }
 
 } // namespace
