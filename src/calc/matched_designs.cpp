@@ -103,8 +103,15 @@ void polish_match(const absorbing_pair& pair) {
         values[k] = immittance_of(part.kind, part.placement, part.value, pair.omega);
     }
     const double scale = std::abs(impedance_of(pair.inputs.z1));
+    // Only a step that brings Zin closer is kept: the design's own parts are the fallback.
+    std::array<double, 2> best = values;
+    double best_error = std::abs(mismatch_with(pair, values));
     for (int step = 0; step < 4; ++step) {
         const std::complex<double> error = mismatch_with(pair, values);
+        if (std::abs(error) < best_error) {
+            best = values;
+            best_error = std::abs(error);
+        }
         if (!(std::abs(error) > 1e-14 * scale)) {
             break;
         }
@@ -124,8 +131,11 @@ void polish_match(const absorbing_pair& pair) {
         values[0] -= (error.real() * column[1].imag() - column[1].real() * error.imag()) / det;
         values[1] -= (column[0].real() * error.imag() - error.real() * column[0].imag()) / det;
     }
+    if (std::abs(mismatch_with(pair, values)) < best_error) {
+        best = values;
+    }
     for (std::size_t k = 0; k < 2; ++k) {
-        build_from_immittance(pair.parts[pair.places[k]], values[k], pair.omega);
+        build_from_immittance(pair.parts[pair.places[k]], best[k], pair.omega);
     }
 }
 
@@ -334,4 +344,14 @@ std::array<ladder_part, 3> built_ladder(const std::array<built_part, 3>& parts) 
                                  : ladder_part{part_kind::wire, part_placement::series, 0.0, 0.0};
     }
     return ladder;
+}
+
+std::array<ladder_part, 5> terminated_ladder(const std::array<built_part, 3>& parts,
+                                             const termination_model& z1,
+                                             const termination_model& z2) {
+    const auto reactance_part = [](const termination_model& z) {
+        return ladder_part{z.reactance_kind, part_placement::series, z.value, 0.0};
+    };
+    const std::array<ladder_part, 3> network = built_ladder(parts);
+    return {reactance_part(z1), network[0], network[1], network[2], reactance_part(z2)};
 }

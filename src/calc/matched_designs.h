@@ -77,3 +77,12 @@ four_matches design_matches(const match_inputs& inputs);
 
 // The built parts as the check's ladder (no part: a series wire, which changes nothing).
 std::array<ladder_part, 3> built_ladder(const std::array<built_part, 3>& parts);
+
+// The network between its terminations as one ladder for any frequency: the source's series
+// reactance, the built parts, the load's series reactance (a wire where a termination is a pure
+// resistance). Checked between the two resistances (check_match, analyse_band with R1 and R2),
+// its figures are the conjugate match of the series models at that frequency: Zin + jX1 - R1 is
+// Zin - Z1*, and Zin + jX1 + R1 is Zin + Z1. Its input impedance is then Zin + jX1.
+std::array<ladder_part, 5> terminated_ladder(const std::array<built_part, 3>& parts,
+                                             const termination_model& z1,
+                                             const termination_model& z2);

@@ -159,6 +159,7 @@ match_figures check_match(std::span<const ladder_part> parts, std::complex<doubl
     figures.reflection_magnitude = std::sqrt(reflected);
     figures.mismatch_factor = std::min(accepted, 1.0);
     figures.gain = std::min(4.0 * source.real() * z.load_share / denominator_squared, 1.0);
+    figures.efficiency = z.resistive > 0.0 ? std::min(z.load_share / z.resistive, 1.0) : 0.0;
     figures.return_loss_db = reflected == 0.0 ? infinity : -10.0 * std::log10(reflected);
     const double sum = 1.0 + figures.reflection_magnitude;
     figures.vswr = accepted == 0.0 ? infinity : std::max(sum * sum / accepted, 1.0);

@@ -43,7 +43,10 @@ struct match_figures {
     double vswr = 1.0;                 // (1 + |Gamma|) / (1 - |Gamma|); +infinity at |Gamma| = 1
     double mismatch_factor = 0.0;      // 1 - |Gamma|^2: the share of the available power taken in
     double gain = 0.0;                 // transducer gain (below)
-    std::string_view problem{};        // empty: the figures hold
+    // The power reaching the load's resistance over the power going in: 1 for lossless parts,
+    // never above 1; 0 when no power goes in.
+    double efficiency = 0.0;
+    std::string_view problem{}; // empty: the figures hold
 };
 
 // The transducer gain: the power that reaches the load's resistance over the power the source

@@ -220,4 +220,23 @@ TEST(MatchedDesigns, InputsThatGiveNothingToDesignSaySo) {
     EXPECT_EQ(pi.fault->kind, fault_kind::overflow);
 }
 
+// Over a band the terminations are their series models; as reactances at the ladder's ends,
+// the check between R1 and R2 is their conjugate match at every frequency.
+TEST(MatchedDesigns, TerminatedLadderIsTheConjugateMatchOverABand) {
+    const match_inputs in{14.0f, {35.0, -20.0}, {12.5, 5.0}, 5.0f};
+    const double f = match_frequency_hz(in);
+    const termination_model z1 = series_model_of(in.z1, f), z2 = series_model_of(in.z2, f);
+    for (const matched_network& network : design_matches(in).networks) {
+        const std::array<ladder_part, 5> ladder = terminated_ladder(network.parts, z1, z2);
+        for (double point : {0.5 * f, 0.97 * f, f, 1.2 * f, 3.0 * f}) {
+            const match_figures figures =
+                check_match(ladder, z1.resistance_ohms, z2.resistance_ohms, point);
+            const double gamma = independent::reflection(
+                model_parts(network), impedance_at(z1, point), impedance_at(z2, point), point);
+            EXPECT_NEAR(figures.reflection_magnitude, gamma, 1e-9)
+                << network.number << " " << point;
+        }
+    }
+}
+
 } // namespace

@@ -160,7 +160,12 @@ TEST(NetworkCheck, ComplexTerminationsAreMatchedToTheConjugate) {
         // Lossless: everything taken in reaches the load.
         EXPECT_NEAR(figures.gain, 1 - gamma * gamma, 1e-12);
         EXPECT_NEAR(transducer_gain(tee, z1, z2, f), 1 - gamma * gamma, 1e-12);
+        EXPECT_LE(figures.efficiency, 1.0);
+        EXPECT_NEAR(figures.efficiency, 1.0, 1e-15);
     }
+    // With losses, the share the load receives: one 5 ohm loss in series with a 50 ohm load.
+    const std::vector<ladder_part> lossy{{part_kind::inductor, part_placement::series, 1e-6, 5.0}};
+    EXPECT_NEAR(check_match(lossy, 50.0, 50.0, 1e6).efficiency, 50.0 / 55.0, 1e-15);
 }
 
 TEST(NetworkCheck, FiguresThatCannotBeComputedSayWhyAndHoldNoNan) {
