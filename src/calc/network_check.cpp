@@ -109,7 +109,7 @@ bool finite(const impedance_ratio& z) {
 }
 
 // What stops the figures before any is computed; empty when they can be.
-std::string_view termination_problem(complex source, complex load, double frequency_hz) {
+std::string_view circuit_problem(complex source, complex load, double frequency_hz) {
     if (!(frequency_hz > 0.0) || !std::isfinite(frequency_hz)) {
         return "needs a positive, finite frequency";
     }
@@ -135,7 +135,7 @@ match_figures check_match(std::span<const ladder_part> parts, std::complex<doubl
                           std::complex<double> load, double frequency_hz) {
     constexpr double infinity = std::numeric_limits<double>::infinity();
     match_figures figures;
-    figures.problem = termination_problem(source, load, frequency_hz);
+    figures.problem = circuit_problem(source, load, frequency_hz);
     if (!figures.problem.empty()) {
         return figures;
     }

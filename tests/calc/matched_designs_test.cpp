@@ -54,30 +54,32 @@ TEST(MatchedDesigns, PresentTheConjugateOfZ1ForComplexTerminationsInEitherOrder)
                     for (double x2 : reactance_shares) {
                         const double r1 = r1_lower ? 12.5 : 12.5 * ratio;
                         const double r2 = r1_lower ? 12.5 * ratio : 12.5;
-                        const match_inputs in{f, {r1, x1 * r1}, {r2, x2 * r2}, 4.0f};
-                        for (const matched_network& network : design_matches(in).networks) {
-                            ASSERT_EQ(network.status, match_status::designed)
-                                << describe(in, network.number) << ": " << network.reason;
-                            // A real pair keeps the screen's single-precision parts: their
-                            // match is good to a few units of 10^-7 times the network's Q.
-                            const bool real = x1 == 0.0 && x2 == 0.0;
-                            const double tolerance =
-                                real ? std::max(1e-6, 2e-7 * network.q_reached) : 1e-6;
-                            EXPECT_LT(conjugate_error(network, in), tolerance)
-                                << describe(in, network.number);
-                            // The path ends where the model's Zin is, and starts at Z2.
-                            EXPECT_EQ(network.path[0], impedance_of(in.z2));
-                            EXPECT_LT(std::abs(network.path[3] - model_zin(network, in)) /
-                                          std::abs(impedance_of(in.z1)),
-                                      1e-9);
-                            ++designed;
+                        for (float q : {1.0f, 4.0f, 20.0f}) {
+                            const match_inputs in{f, {r1, x1 * r1}, {r2, x2 * r2}, q};
+                            for (const matched_network& network : design_matches(in).networks) {
+                                ASSERT_EQ(network.status, match_status::designed)
+                                    << describe(in, network.number) << ": " << network.reason;
+                                // A real pair keeps the screen's single-precision parts: their
+                                // match is good to a few units of 10^-7 times the network's Q.
+                                const bool real = x1 == 0.0 && x2 == 0.0;
+                                const double tolerance =
+                                    real ? std::max(1e-6, 2e-7 * network.q_reached) : 1e-6;
+                                EXPECT_LT(conjugate_error(network, in), tolerance)
+                                    << describe(in, network.number);
+                                // The path ends where the model's Zin is, and starts at Z2.
+                                EXPECT_EQ(network.path[0], impedance_of(in.z2));
+                                EXPECT_LT(std::abs(network.path[3] - model_zin(network, in)) /
+                                              std::abs(impedance_of(in.z1)),
+                                          1e-9);
+                                ++designed;
+                            }
                         }
                     }
                 }
             }
         }
     }
-    EXPECT_EQ(designed, 5 * 4 * 2 * 25 * 4);
+    EXPECT_EQ(designed, 5 * 4 * 2 * 25 * 3 * 4);
 }
 
 // Today's designs, bit for bit: a real termination with R1 < R2 is the screen's search result.
