@@ -229,3 +229,19 @@ std::array<ladder_part, 3> network_ladder(const network_description& network,
     }
     return ladder;
 }
+
+double loss_ohms_of(part_kind kind, double value, double f_hz, const part_quality& quality) {
+    const double omega = 2.0 * std::numbers::pi * f_hz;
+    if (!(value > 0.0) || !(omega > 0.0)) {
+        return 0.0;
+    }
+    switch (kind) {
+    case part_kind::inductor:
+        return omega * value / quality.inductor_q;
+    case part_kind::capacitor:
+        return 1.0 / (omega * value) / quality.capacitor_q;
+    case part_kind::wire:
+        break;
+    }
+    return 0.0;
+}

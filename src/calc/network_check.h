@@ -14,6 +14,7 @@
 
 #include <array>
 #include <complex>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -58,6 +59,18 @@ double transducer_gain(std::span<const ladder_part> parts, std::complex<double> 
 // The match of the ladder between a source and a load, one walk of the ladder for all figures.
 match_figures check_match(std::span<const ladder_part> parts, std::complex<double> source,
                           std::complex<double> load, double frequency_hz);
+
+// The unloaded Q of real parts: each part has a resistance X / Qu in series with it, X its
+// reactance at the design frequency (the resistance stays as at F over a sweep). Infinite: an
+// ideal part.
+struct part_quality {
+    double inductor_q = std::numeric_limits<double>::infinity();
+    double capacitor_q = std::numeric_limits<double>::infinity();
+};
+
+// The loss resistance of a part of this kind and value (H or F) at f_hz; 0 for a wire or a value
+// that is not positive.
+double loss_ohms_of(part_kind kind, double value, double f_hz, const part_quality& quality);
 
 // A described network as a ladder, from its part values (H, F) in the description's places; a
 // place without a part ("through C31") is a wire.

@@ -5,13 +5,15 @@
 
 namespace {
 
-double worst_return_loss(const std::array<built_part, 3>& parts, const termination_model& z1,
-                         const termination_model& z2, std::span<const double> judged_at_hz) {
-    const std::array<ladder_part, 3> ladder = built_ladder(parts);
+double worst_return_loss(const std::array<built_part, 3>& parts, const standard_judgement& judged) {
+    std::array<ladder_part, 3> ladder = built_ladder(parts);
+    for (ladder_part& part : ladder) {
+        part.loss_ohms = loss_ohms_of(part.kind, part.value, judged.design_f_hz, judged.quality);
+    }
     double worst = std::numeric_limits<double>::infinity();
-    for (double f : judged_at_hz) {
+    for (double f : judged.frequencies_hz) {
         const match_figures figures =
-            check_match(ladder, impedance_at(z1, f), impedance_at(z2, f), f);
+            check_match(ladder, impedance_at(judged.z1, f), impedance_at(judged.z2, f), f);
         worst = std::min(worst, figures.problem.empty() ? figures.return_loss_db
                                                         : -std::numeric_limits<double>::infinity());
     }
@@ -37,8 +39,7 @@ standard_set nearest_standard_set(const std::array<built_part, 3>& exact, e_seri
 }
 
 best_standard_set best_standard_set_of(const std::array<built_part, 3>& exact, e_series series,
-                                       const termination_model& z1, const termination_model& z2,
-                                       std::span<const double> judged_at_hz) {
+                                       const standard_judgement& judged_on) {
     best_standard_set best;
     best.set.parts = exact;
     // Per place the candidates: the two neighbours, or nothing to choose.
@@ -71,7 +72,7 @@ best_standard_set best_standard_set_of(const std::array<built_part, 3>& exact, e
                             candidates[place][static_cast<std::size_t>(picks[place])];
                     }
                 }
-                const double judged = worst_return_loss(parts, z1, z2, judged_at_hz);
+                const double judged = worst_return_loss(parts, judged_on);
                 ++best.combinations_tried;
                 // Strictly better: of equals the first found stays.
                 if (first || judged > best.worst_return_loss_db) {

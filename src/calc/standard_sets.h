@@ -26,8 +26,18 @@ struct best_standard_set {
     int combinations_tried = 0;
 };
 
-// The combination with the highest worst return loss over judged_at_hz (lossless parts, each
-// termination on its series model); of equals the first in a fixed order.
+// What the standard sets are judged on: the terminations (their series models), the
+// frequencies (F alone, or the band the user named: never a display sweep nobody asked to judge
+// by), and the parts' losses, their resistances taken at the design frequency.
+struct standard_judgement {
+    termination_model z1;
+    termination_model z2;
+    std::span<const double> frequencies_hz;
+    double design_f_hz = 0.0;
+    part_quality quality; // ideal parts unless set
+};
+
+// The combination with the highest worst return loss over the judged frequencies; of equals the
+// first in a fixed order.
 best_standard_set best_standard_set_of(const std::array<built_part, 3>& exact, e_series series,
-                                       const termination_model& z1, const termination_model& z2,
-                                       std::span<const double> judged_at_hz);
+                                       const standard_judgement& judged_on);

@@ -14,7 +14,8 @@ using complex = std::complex<double>;
 struct part {
     bool inductor;
     bool series;
-    double value; // H or F
+    double value;      // H or F
+    double loss = 0.0; // ohms in series with it
 };
 
 struct chain {
@@ -25,7 +26,8 @@ inline chain chain_of(const std::vector<part>& parts, double f_hz) {
     const double w = 2.0 * std::numbers::pi * f_hz;
     chain m;
     for (const part& p : parts) {
-        const complex z = p.inductor ? complex(0.0, w * p.value) : 1.0 / complex(0.0, w * p.value);
+        const complex z =
+            (p.inductor ? complex(0.0, w * p.value) : 1.0 / complex(0.0, w * p.value)) + p.loss;
         const chain e = p.series ? chain{1.0, z, 0.0, 1.0} : chain{1.0, 0.0, 1.0 / z, 1.0};
         m = {m.a * e.a + m.b * e.c, m.a * e.b + m.b * e.d, m.c * e.a + m.d * e.c,
              m.c * e.b + m.d * e.d};

@@ -72,7 +72,8 @@ TEST(StandardSets, BestSetJudgedAtFBeatsOrEqualsTheNearest) {
     const double nearest_at_f = return_loss_at_f(nearest.parts, in);
     EXPECT_NEAR(nearest_at_f, 23.86, 0.005);
     const double at_f[] = {f};
-    const best_standard_set best = best_standard_set_of(network.parts, e_series::e12, z1, z2, at_f);
+    const best_standard_set best =
+        best_standard_set_of(network.parts, e_series::e12, {z1, z2, at_f, f, {}});
     EXPECT_EQ(best.combinations_tried, 8);
     EXPECT_GE(return_loss_at_f(best.set.parts, in), nearest_at_f - 1e-9);
     EXPECT_NEAR(best.worst_return_loss_db, return_loss_at_f(best.set.parts, in), 1e-9);
@@ -80,7 +81,7 @@ TEST(StandardSets, BestSetJudgedAtFBeatsOrEqualsTheNearest) {
     // Over a band the user names, the worst point decides.
     const double band[] = {0.99 * f, f, 1.01 * f};
     const best_standard_set over_band =
-        best_standard_set_of(network.parts, e_series::e12, z1, z2, band);
+        best_standard_set_of(network.parts, e_series::e12, {z1, z2, band, f, {}});
     double worst = std::numeric_limits<double>::infinity();
     for (double point : band) {
         const double gamma =
@@ -89,6 +90,30 @@ TEST(StandardSets, BestSetJudgedAtFBeatsOrEqualsTheNearest) {
         worst = std::min(worst, -20.0 * std::log10(gamma));
     }
     EXPECT_NEAR(over_band.worst_return_loss_db, worst, 1e-9);
+}
+
+// With lossy parts the judgement includes their resistances, taken at F.
+TEST(StandardSets, BestSetIsJudgedWithTheLossesAsked) {
+    const match_inputs in{14.0f, {50, 0}, {200, 0}, 5};
+    const matched_network network = network_of_inputs(in, 1);
+    const double f = match_frequency_hz(in);
+    const termination_model z1 = series_model_of(in.z1, f), z2 = series_model_of(in.z2, f);
+    const double at[] = {0.9 * f, 1.1 * f};
+    const part_quality quality{50.0, 400.0};
+    const best_standard_set best =
+        best_standard_set_of(network.parts, e_series::e24, {z1, z2, at, f, quality});
+    double worst = std::numeric_limits<double>::infinity();
+    for (double point : at) {
+        std::vector<independent::part> model = model_parts(best.set.parts);
+        const double w = 2.0 * M_PI * f;
+        for (independent::part& part : model) {
+            part.loss = part.inductor ? w * part.value / 50.0 : 1.0 / (w * part.value) / 400.0;
+        }
+        worst = std::min(
+            worst, -20.0 * std::log10(independent::reflection(model, impedance_at(z1, point),
+                                                              impedance_at(z2, point), point)));
+    }
+    EXPECT_NEAR(best.worst_return_loss_db, worst, 1e-9);
 }
 
 TEST(StandardSets, APartWithoutStandardValueIsNamed) {
@@ -103,7 +128,8 @@ TEST(StandardSets, APartWithoutStandardValueIsNamed) {
     EXPECT_EQ(nearest_standard_set(parts, e_series::e6).missing_label, "L11");
     const termination_model r{50.0, part_kind::wire, 0.0};
     const double at_f[] = {1e6};
-    EXPECT_EQ(best_standard_set_of(parts, e_series::e6, r, r, at_f).set.missing_label, "L11");
+    EXPECT_EQ(best_standard_set_of(parts, e_series::e6, {r, r, at_f, 1e6, {}}).set.missing_label,
+              "L11");
 }
 
 // The calculation's side of the reported faults: each now gives a sound design.
