@@ -267,6 +267,26 @@ std::string_view input_problem(const match_inputs& inputs) {
     return termination_problem(inputs.z2);
 }
 
+// The design's parts with the terminations' reactances taken out of the parts touching them, in
+// the ladder's order from the R1 terminal.
+std::array<built_part, 3> built_parts(const network_design& design, const design_sides& sides,
+                                      bool mirrored, const match_inputs& inputs) {
+    std::array<built_part, 3> parts = parts_of(design);
+    const touching_places places = touching[static_cast<std::size_t>(design.number - 1)];
+    const double omega = 2.0 * std::numbers::pi * match_frequency_hz(inputs);
+    absorb(parts[places.r1_side], sides.r1_side, omega);
+    absorb(parts[places.r2_side], sides.r2_side, omega);
+    std::array<std::size_t, 2> absorbing{places.r1_side, places.r2_side};
+    if (mirrored) {
+        std::reverse(parts.begin(), parts.end());
+        absorbing = {2 - places.r1_side, 2 - places.r2_side};
+    }
+    if (!is_pure_resistance(inputs.z1) || !is_pure_resistance(inputs.z2)) {
+        polish_match({parts, absorbing, inputs, omega});
+    }
+    return parts;
+}
+
 matched_network design_match(int number, const match_inputs& inputs) {
     matched_network network;
     network.number = number;
@@ -299,21 +319,8 @@ matched_network design_match(int number, const match_inputs& inputs) {
             std::string("the design's arithmetic fails (") + fault_kind_name(fault.kind) + ")";
         return network;
     }
-    std::array<built_part, 3> parts = parts_of(design);
-    const touching_places places = touching[static_cast<std::size_t>(number - 1)];
-    const double omega = 2.0 * std::numbers::pi * match_frequency_hz(inputs);
-    absorb(parts[places.r1_side], sides.r1_side, omega);
-    absorb(parts[places.r2_side], sides.r2_side, omega);
     network.mirrored = way == orientation::from_r2;
-    std::array<std::size_t, 2> absorbing{places.r1_side, places.r2_side};
-    if (network.mirrored) {
-        std::reverse(parts.begin(), parts.end());
-        absorbing = {2 - places.r1_side, 2 - places.r2_side};
-    }
-    if (!is_pure_resistance(inputs.z1) || !is_pure_resistance(inputs.z2)) {
-        polish_match({parts, absorbing, inputs, omega});
-    }
-    network.parts = parts;
+    network.parts = built_parts(design, sides, network.mirrored, inputs);
     network.status = match_status::designed;
     network.q_reached =
         std::max({design.q_reached, termination_q(inputs.z1), termination_q(inputs.z2)});
