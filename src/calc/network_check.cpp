@@ -8,6 +8,27 @@ namespace {
 
 using complex = std::complex<double>;
 
+// The walk's complex numbers in plain doubles: std::complex's product checks for NaN on every
+// multiplication (a library call on its slow path), and only the four basic operations round
+// the same way in the desktop's and the page's libraries.
+struct plain_complex {
+    double re = 0.0;
+    double im = 0.0;
+};
+
+plain_complex operator+(plain_complex a, plain_complex b) {
+    return {a.re + b.re, a.im + b.im};
+}
+plain_complex operator*(plain_complex a, plain_complex b) {
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+double squared_magnitude(plain_complex z) {
+    return z.re * z.re + z.im * z.im;
+}
+bool is_zero(plain_complex z) {
+    return z.re == 0.0 && z.im == 0.0;
+}
+
 // The impedance so far, looking from the current node towards the load, kept as a ratio
 // numerator / denominator. The ratio stays finite where the impedance itself would not: an open
 // circuit is a zero denominator, and a series capacitor or shunt inductor is applied multiplied
@@ -19,21 +40,17 @@ using complex = std::complex<double>;
 // of a nearly reactive input would be the difference of two large products: at a VSWR of 10^13
 // it kept two digits.
 struct impedance_ratio {
-    complex numerator;
-    complex denominator;
+    plain_complex numerator;
+    plain_complex denominator;
     double resistive = 0.0;  // Re(Z) |denominator|^2: the load's and the parts' losses
     double load_share = 0.0; // the part of it that is the load's
 };
 
-double squared_magnitude(complex z) {
-    return z.real() * z.real() + z.imag() * z.imag();
-}
-
 bool is_open(const impedance_ratio& z) {
-    return z.denominator == complex(0.0, 0.0);
+    return is_zero(z.denominator);
 }
 bool is_short(const impedance_ratio& z) {
-    return z.numerator == complex(0.0, 0.0);
+    return is_zero(z.numerator);
 }
 
 // One part's impedance as a ratio too: an inductor R + j omega L over 1, a capacitor
@@ -41,12 +58,13 @@ bool is_short(const impedance_ratio& z) {
 // Its resistive term, Re(numerator conj(denominator)), is written out so it is never negative.
 impedance_ratio part_impedance(const ladder_part& part, double omega) {
     const double omega_value = omega * part.value;
-    const complex j_omega_value(0.0, omega_value);
     if (part.kind == part_kind::inductor) {
-        return {part.loss_ohms + j_omega_value, complex(1.0, 0.0), part.loss_ohms, 0.0};
+        return {{part.loss_ohms, omega_value}, {1.0, 0.0}, part.loss_ohms, 0.0};
     }
-    return {1.0 + j_omega_value * part.loss_ohms, j_omega_value,
-            omega_value * omega_value * part.loss_ohms, 0.0};
+    return {{1.0, omega_value * part.loss_ohms},
+            {0.0, omega_value},
+            omega_value * omega_value * part.loss_ohms,
+            0.0};
 }
 
 impedance_ratio add_series(impedance_ratio z, const ladder_part& part, double omega) {
@@ -67,7 +85,7 @@ impedance_ratio add_shunt(impedance_ratio z, const ladder_part& part, double ome
         return z;
     }
     if (part.kind == part_kind::wire) { // a shunt wire is a short to ground
-        return {complex(0.0, 0.0), complex(1.0, 0.0), 0.0, 0.0};
+        return {{0.0, 0.0}, {1.0, 0.0}, 0.0, 0.0};
     }
     const impedance_ratio e = part_impedance(part, omega); // Z Ze / (Z + Ze)
     const double scale = squared_magnitude(e.numerator);
@@ -79,7 +97,7 @@ impedance_ratio add_shunt(impedance_ratio z, const ladder_part& part, double ome
 impedance_ratio ladder_impedance_ratio(std::span<const ladder_part> parts, complex load,
                                        double frequency_hz) {
     const double omega = 2.0 * std::numbers::pi * frequency_hz;
-    impedance_ratio z{load, complex(1.0, 0.0), load.real(), load.real()};
+    impedance_ratio z{{load.real(), load.imag()}, {1.0, 0.0}, load.real(), load.real()};
     // The load is at the far end: fold the parts in from there back to the source terminal.
     for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
         z = part->placement == part_placement::series ? add_series(z, *part, omega)
@@ -94,13 +112,16 @@ complex ratio_value(const impedance_ratio& z) {
     if (is_open(z)) {
         return {std::numeric_limits<double>::infinity(), 0.0};
     }
-    const complex n = z.numerator, d = z.denominator;
+    const plain_complex n = z.numerator, d = z.denominator;
     const double d_squared = squared_magnitude(d);
-    return {z.resistive / d_squared, (n.imag() * d.real() - n.real() * d.imag()) / d_squared};
+    return {z.resistive / d_squared, (n.im * d.re - n.re * d.im) / d_squared};
 }
 
 bool finite(complex z) {
     return std::isfinite(z.real()) && std::isfinite(z.imag());
+}
+bool finite(plain_complex z) {
+    return std::isfinite(z.re) && std::isfinite(z.im);
 }
 
 bool finite(const impedance_ratio& z) {
@@ -143,8 +164,10 @@ match_figures check_match(std::span<const ladder_part> parts, std::complex<doubl
     // Gamma = (Zin - Z1*) / (Zin + Z1) from the ratio itself, so an open or shorted input still
     // gives |Gamma| = 1 exactly; 1 - |Gamma|^2 = 4 Re(Z1) Re(Zin) / |Zin + Z1|^2 from the
     // resistive sum, so it keeps its digits where |Gamma| is close to 1.
-    const complex gamma_numerator = z.numerator - std::conj(source) * z.denominator;
-    const complex gamma_denominator = z.numerator + source * z.denominator;
+    const plain_complex z1{source.real(), source.imag()};
+    const plain_complex minus_z1_conjugate{-source.real(), source.imag()};
+    const plain_complex gamma_numerator = z.numerator + minus_z1_conjugate * z.denominator;
+    const plain_complex gamma_denominator = z.numerator + z1 * z.denominator;
     const double numerator_squared = squared_magnitude(gamma_numerator);
     const double denominator_squared = squared_magnitude(gamma_denominator);
     const double accepted = 4.0 * source.real() * z.resistive / denominator_squared;
