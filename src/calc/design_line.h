@@ -6,7 +6,14 @@
 #include "calc/designs.h"
 #include "calc/numeric.h"
 
+#include <string>
 #include <string_view>
+
+// The number with `decimals` digits after the point, exactly as printf's "%.*f" writes it. The
+// library's fixed conversion gives the same correctly rounded digits without printf's set-up,
+// which costs more than the conversion itself; where it has none (the page's library), and for
+// infinities and NaNs, it is printf.
+std::string fixed_decimals(double value, int decimals);
 
 // The escape sequences that place (and colour) the line; the visible text starts after them.
 void start_line(network_design& design, std::string_view escapes);
