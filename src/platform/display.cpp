@@ -176,6 +176,31 @@ bool terminal_read_line(run_state& run) {
     }
 }
 
+// A line typed at a terminal that gets plain lines: edited by the program as on the full screen,
+// so what was typed ahead or pasted answers its own prompt, and echoed as plain text after it.
+bool plain_terminal_read_line(run_state& run) {
+    line_editor editor = line_editor_start(run.console);
+    const terminal_editing_keys keys = terminal_keys();
+    std::string shown;
+    for (;;) {
+        const input_event event = text_next_terminal_event(run.typed, keys);
+        std::size_t consumed = 0;
+        const edit_outcome outcome =
+            line_editor_apply(editor, run.console, run.screen, event, consumed);
+        const std::string now_shown = line_editor_shown(editor);
+        stream_write_output(plain_echo(shown, now_shown));
+        shown = now_shown;
+        if (outcome == edit_outcome::goes_on) {
+            continue;
+        }
+        if (outcome == edit_outcome::line_ended) {
+            stream_write_output("\r\n");
+            plain_lines_line_typed(run.display.plain);
+        }
+        return finish_line(editor, outcome, run.typed);
+    }
+}
+
 bool piped_read_line(run_state& run) {
     present_window_if_shown(run);
     paint_terminal(run);
@@ -185,8 +210,9 @@ bool piped_read_line(run_state& run) {
     }
     echo_piped_line(run.console, run.screen, typed_line(typed));
     if (run.display.active == display_place::plain) {
-        if (typed.in_memory || !is_terminal(STDIN_FILENO)) {
-            // Nobody typed it: the transcript shows the value after its prompt.
+        if (typed.in_memory || !is_terminal(STDIN_FILENO) || !is_terminal(STDOUT_FILENO)) {
+            // Nobody typed it, or the terminal's echo is not in the output (a file): the
+            // transcript shows the value after its prompt.
             stream_write_output(std::string(typed_line(typed)) + "\r\n");
         }
         plain_lines_line_typed(run.display.plain); // else the terminal echoed it, Enter too
@@ -194,7 +220,10 @@ bool piped_read_line(run_state& run) {
     return true;
 }
 
-void open_terminal(run_state& run, terminal_capabilities terminal) {
+// The terminal is the console, painted from its cells (full) or written as plain lines.
+enum class terminal_use { full, plain };
+
+void open_terminal(run_state& run, terminal_capabilities terminal, terminal_use use) {
     display_state& display = run.display;
     display.terminal = std::move(terminal);
     // Line mode before the first prompt, so even a key typed during the set-up waits, unechoed,
@@ -203,8 +232,14 @@ void open_terminal(run_state& run, terminal_capabilities terminal) {
     display.choice.lines_edited_here =
         display.choice.lines_edited_here && terminal_enter_line_mode(typed_ahead);
     run.typed.bytes += typed_ahead;
-    terminal_take_screen(display.terminal.enter_alternate, display.terminal.leave_alternate,
-                         display.terminal.attributes_off + display.terminal.clear_all);
+    const terminal_capabilities& caps = display.terminal;
+    if (use == terminal_use::plain) {
+        terminal_take_screen(caps.paste_on, caps.paste_off, {});
+    } else {
+        terminal_take_screen(caps.enter_alternate + caps.paste_on,
+                             caps.paste_off + caps.leave_alternate,
+                             caps.attributes_off + caps.clear_all);
+    }
 }
 
 // The window is the keyboard: the terminal it was started from says so, once.
@@ -277,9 +312,13 @@ bool display_open() {
         tell_where_to_type(display.choice);
         break;
     case display_place::terminal:
-        open_terminal(run, std::move(terminal));
+        open_terminal(run, std::move(terminal), terminal_use::full);
         break;
     case display_place::plain:
+        if (display.choice.lines_edited_here) {
+            open_terminal(run, std::move(terminal), terminal_use::plain);
+        }
+        break;
     case display_place::text_stream:
         break;
     case display_place::none:
@@ -303,6 +342,8 @@ void display_close() {
         } else if (display.active == display_place::terminal) {
             paint_terminal(run);
             terminal_give_back_screen();
+        } else if (display.active == display_place::plain) {
+            terminal_give_back_screen(); // its mode, when the program edited the lines
         }
         display.active = display_place::none;
     }
@@ -320,9 +361,13 @@ bool display_read_line() {
     if (keys_from_window(run.display)) {
         return window_read_line(run);
     }
-    if (run.display.active == display_place::terminal && run.display.choice.lines_edited_here &&
-        !run.typed.ended) {
-        return terminal_read_line(run);
+    if (run.display.choice.lines_edited_here && !run.typed.ended) {
+        if (run.display.active == display_place::terminal) {
+            return terminal_read_line(run);
+        }
+        if (run.display.active == display_place::plain) {
+            return plain_terminal_read_line(run);
+        }
     }
     return piped_read_line(run);
 }

@@ -123,6 +123,16 @@ edit_outcome line_editor_apply(line_editor& editor, console_model& console, scre
     return edit_outcome::goes_on;
 }
 
+std::string line_editor_shown(const line_editor& editor) {
+    std::string shown;
+    for (const char byte : editor.line) {
+        if (!shows_nothing(byte)) {
+            shown += static_cast<char>(glyph_of(static_cast<unsigned char>(byte)));
+        }
+    }
+    return shown;
+}
+
 void echo_piped_line(console_model& console, screen_buffer& screen, std::string_view bytes) {
     utf8_decoder decoder;
     for (char byte : bytes) {

@@ -328,6 +328,12 @@ bool terminal_enter_line_mode(std::string& typed_ahead) {
     line_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
     line_mode.c_cc[VMIN] = 1;
     line_mode.c_cc[VTIME] = 0;
+    if (tcgetsid(STDIN_FILENO) != getsid(0)) {
+        // Not our controlling terminal (setsid): its Ctrl-C would signal the job of the session
+        // the terminal belongs to and leave the program running with echo off. It comes as a
+        // byte instead, and the program takes it as the break it is.
+        line_mode.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    }
     take_over_mode(current);
     line_mode_active = 1;
     // TCSANOW keeps what was typed ahead; it is echoed when its line is read.
@@ -345,8 +351,10 @@ terminal_editing_keys terminal_keys() {
     } else if (tcgetattr(STDIN_FILENO, &mode) != 0) {
         return {};
     }
+    const bool interrupt_as_byte = line_mode_active && (line_mode.c_lflag & ISIG) == 0;
     // _POSIX_VDISABLE (0 on Linux) marks a key the terminal does not have.
-    return {mode.c_cc[VERASE], mode.c_cc[VWERASE], mode.c_cc[VKILL], mode.c_cc[VEOF]};
+    return {mode.c_cc[VERASE], mode.c_cc[VWERASE], mode.c_cc[VKILL], mode.c_cc[VEOF],
+            interrupt_as_byte ? mode.c_cc[VINTR] : static_cast<cc_t>(0)};
 }
 
 terminal_wait terminal_wait_for_input() {
@@ -406,6 +414,8 @@ key_press terminal_read_key() {
         if (count > 0) {
             discard_key_tail();
             press.key = first[0];
+            press.bytes.assign(reinterpret_cast<const char*>(first),
+                               static_cast<std::size_t>(count));
         }
     }
     tcsetattr(STDIN_FILENO, TCSANOW, &before_key);
