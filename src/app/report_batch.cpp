@@ -4,6 +4,7 @@
 #include "platform/core/number_reader.h"
 #include "platform/os/standard_input.h"
 #include "platform/os/text_file.h"
+#include "status/exit_status.h"
 
 #include <algorithm>
 #include <array>
@@ -12,9 +13,6 @@
 
 namespace {
 
-constexpr int status_done = 0;
-constexpr int status_not_a_design = 2;
-constexpr int status_arithmetic_fault = 3;
 // Output goes out in blocks of about this size, so memory stays flat on long inputs.
 constexpr std::size_t output_block = 1 << 16;
 
@@ -55,7 +53,7 @@ std::string compact(std::string_view json) {
 }
 
 struct batch_result {
-    int status = status_done;
+    int status = status_normal_end;
     std::string record;
 };
 
@@ -73,14 +71,14 @@ batch_result run_line(int number, std::string_view text, const report_request& r
         error = report_request_error(single);
     }
     if (!error.empty()) {
-        result.status = status_not_a_design;
+        result.status = status_usage_error;
         result.record = request.csv ? report_csv_error_row(number, result.status, error)
                                     : batch_json_record(number, result.status, nullptr, error);
         return result;
     }
     const design_report report =
         make_design_report(line.inputs, settings_of(request, line.inputs.f_mhz));
-    result.status = report.fault ? status_arithmetic_fault : status_done;
+    result.status = report.fault ? status_arithmetic_fault : status_normal_end;
     result.record = request.csv ? report_csv_row(number, report)
                                 : batch_json_record(number, result.status, &report, {});
     return result;
@@ -138,7 +136,7 @@ std::string batch_json_record(int line_number, int status, const design_report* 
 int run_report_batch(const report_request& request) {
     std::string output = request.csv ? report_csv_header() : std::string();
     std::string pending;
-    int highest = status_done;
+    int highest = status_normal_end;
     int number = 0;
     bool input_open = true;
     while (input_open || !pending.empty()) {
@@ -164,7 +162,8 @@ int run_report_batch(const report_request& request) {
                 highest = std::max(highest, result.status);
             }
             if (output.size() >= output_block) {
-                if (const int written = write_program_output(output); written != status_done) {
+                if (const int written = write_program_output(output);
+                    written != status_normal_end) {
                     return written;
                 }
                 output.clear();
@@ -172,7 +171,7 @@ int run_report_batch(const report_request& request) {
         }
         pending.erase(0, std::min(start, pending.size()));
     }
-    if (const int written = write_program_output(output); written != status_done) {
+    if (const int written = write_program_output(output); written != status_normal_end) {
         return written;
     }
     return highest;

@@ -1,5 +1,6 @@
 #include "app/report_format.h"
 #include "app/report_output.h"
+#include "status/exit_status.h"
 
 #include <cmath>
 
@@ -63,7 +64,9 @@ std::string report_csv_header() {
 
 std::string report_csv_row(int line_number, const design_report& report) {
     const report_inputs& in = report.inputs;
-    std::string row = std::to_string(line_number) + "," + (report.fault ? "3" : "0") + ",";
+    std::string row = std::to_string(line_number) + "," +
+                      std::to_string(report.fault ? status_arithmetic_fault : status_normal_end) +
+                      ",";
     row += "," + float_text(in.f_mhz) + "," + float_text(in.r1) + "," + float_text(in.r2) + "," +
            float_text(in.q_target);
     row += "," + (report.q_min ? float_text(*report.q_min) : std::string());

@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "platform/program_end.h"
 #include "schematic/panel.h"
+#include "status/exit_status.h"
 
 #include <string>
 
@@ -16,11 +17,6 @@ namespace {
 
 // The input stream ended before the dialogue had all four values.
 struct input_ended {};
-
-constexpr int status_normal_end = 0;
-constexpr int status_input_ended = 1;
-constexpr int status_arithmetic_fault = 3;
-constexpr int status_screenshot_not_written = 4;
 
 void read_value(float& value) {
     if (console_read_number(value) < 0) {

@@ -7,6 +7,7 @@
 #   src/platform/display -> display, core, os
 #   src/platform/core    -> core (pure: no adapter, no OS call)
 #   src/platform/os      -> os
+#   src/status     -> status (the exit statuses: constants alone, seen by every layer but calc)
 # The build enforces the same (each layer's include root holds its own folder alone); this step
 # says which include broke the rule, and finds circles the build cannot see.
 set -euo pipefail
@@ -14,13 +15,14 @@ cd "$(dirname "$0")/../.."
 
 allowed_prefixes() {
     case "$1" in
-    src/platform/core) echo "platform/core/" ;;
-    src/platform/os) echo "platform/os/" ;;
-    src/platform/display) echo "platform/display/ platform/core/ platform/os/" ;;
-    src/platform) echo "platform/" ;;
+    src/status) echo "status/" ;;
+    src/platform/core) echo "platform/core/ status/" ;;
+    src/platform/os) echo "platform/os/ status/" ;;
+    src/platform/display) echo "platform/display/ platform/core/ platform/os/ status/" ;;
+    src/platform) echo "platform/ status/" ;;
     src/calc) echo "calc/" ;;
-    src/schematic) echo "schematic/ platform/" ;;
-    src/app) echo "app/ calc/ schematic/ platform/" ;;
+    src/schematic) echo "schematic/ platform/ status/" ;;
+    src/app) echo "app/ calc/ schematic/ platform/ status/" ;;
     *) echo "" ;;
     esac
 }

@@ -10,6 +10,7 @@
 #include "platform/display/window_adapter.h"
 
 #include "platform/os/quiet_stderr.h"
+#include "status/exit_status.h"
 
 #include <SDL.h>
 
@@ -310,7 +311,6 @@ int display_lost(void*) {
     if (waiting_in_window) {
         siglongjmp(display_lost_jump, 1);
     }
-    constexpr int status_display_lost = 6;
     _exit(status_display_lost);
 }
 
