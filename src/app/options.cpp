@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "app/design_values.h"
+
 #include "platform/core/number_reader.h"
 
 #include <getopt.h>
@@ -127,21 +129,12 @@ bool read_whole_number(std::string_view text, float& value) {
     return true;
 }
 
-// An infinity or a NaN typed as such, or a number beyond the single-precision range.
-std::string why_not_finite(std::string_view text) {
-    const bool word = text.find_first_of("IiNn") != std::string_view::npos;
-    return word ? "is not a finite number" : "is beyond the single-precision range (3.4e38)";
-}
-
 // The four values after --report, taken as they stand (a negative Q such as -3 is a value, not
 // an option); the reason when one is missing or no number, else empty. A word that starts with
 // "--" is an option or the end marker, never a number, so the values stop there and
 // "vellaro --report --help" still asks for the report's help. A word that is no number is
 // passed over all the same, so it is not read again as an option or an operand.
 std::string take_report_values(const std::vector<char*>& argv, int& next, report_request& request) {
-    constexpr std::array<std::string_view, 4> names{"F", "R1", "R2", "Q"};
-    const std::array<float*, 4> values{&request.inputs.f_mhz, &request.inputs.r1,
-                                       &request.inputs.r2, &request.inputs.q_target};
     const int argc = static_cast<int>(argv.size()) - 1;
     // "--report -": the designs come from standard input, one per line.
     if (next < argc && std::string_view(argv[next]) == "-") {
@@ -150,19 +143,15 @@ std::string take_report_values(const std::vector<char*>& argv, int& next, report
         return {};
     }
     request.batch = false;
-    std::string error;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (next == argc || std::string_view(argv[next]).starts_with("--")) {
-            return error.empty() ? "--report needs four values, F R1 R2 Q; " +
-                                       std::string(names[i]) + " is missing"
-                                 : error;
-        }
-        const std::string_view word = argv[next++];
-        if (!read_whole_number(word, *values[i]) && error.empty()) {
-            error = std::string(names[i]) + " '" + std::string(word) + "' is not a number";
-        } else if (!std::isfinite(*values[i]) && error.empty()) {
-            error = std::string(names[i]) + " '" + std::string(word) + "' " + why_not_finite(word);
-        }
+    std::vector<std::string_view> words;
+    while (words.size() < design_value_count && next < argc &&
+           !std::string_view(argv[next]).starts_with("--")) {
+        words.emplace_back(argv[next++]);
+    }
+    std::string error = read_design_values(words, request.inputs);
+    if (error.empty() && words.size() < design_value_count) {
+        error = "--report needs four values, F R1 R2 Q; " +
+                std::string(design_value_name(words.size())) + " is missing";
     }
     return error;
 }

@@ -1,7 +1,7 @@
 #include "app/report_batch.h"
 
+#include "app/design_values.h"
 #include "app/report_output.h"
-#include "platform/core/number_reader.h"
 #include "platform/os/standard_input.h"
 #include "platform/os/text_file.h"
 #include "status/exit_status.h"
@@ -96,27 +96,12 @@ batch_line read_batch_line(std::string_view text) {
         line.skipped = true;
         return line;
     }
-    if (words.size() != 4) {
+    if (words.size() != design_value_count) {
         line.error =
             "a design is four values, F R1 R2 Q; this line has " + std::to_string(words.size());
         return line;
     }
-    constexpr std::array<std::string_view, 4> names{"F", "R1", "R2", "Q"};
-    const std::array<float*, 4> values{&line.inputs.f_mhz, &line.inputs.r1, &line.inputs.r2,
-                                       &line.inputs.q_target};
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const number_scan scan = scan_number(words[i]);
-        if (!scan.found || scan.consumed != words[i].size()) {
-            line.error = std::string(names[i]) + " '" + std::string(words[i]) + "' is not a number";
-            return line;
-        }
-        if (!std::isfinite(scan.value)) {
-            line.error =
-                std::string(names[i]) + " '" + std::string(words[i]) + "' is not a finite number";
-            return line;
-        }
-        *values[i] = scan.value;
-    }
+    line.error = read_design_values(words, line.inputs);
     return line;
 }
 

@@ -337,7 +337,7 @@ TEST(ReportBatch, EachLineIsADesignACommentOrAnError) {
         {"14 50 200 5x", false, "Q '5x' is not a number", {}},
         {"14,50,200,5", false, "a design is four values, F R1 R2 Q; this line has 1", {}},
         {"+INF 50 200 5", false, "F '+INF' is not a finite number", {}},
-        {"14 1e39 200 5", false, "R1 '1e39' is not a finite number", {}},
+        {"14 1e39 200 5", false, "R1 '1e39' is beyond the single-precision range (3.4e38)", {}},
     };
     for (const line_case& c : cases) {
         const batch_line line = read_batch_line(c.text);
