@@ -261,7 +261,7 @@ network_report network_report_of(const network_design& design, const report_inpu
                                  const report_settings& settings) {
     network_report network;
     network.network = &network_of(design.number);
-    network.line = design_text(design);
+    network.line = design.line;
     network.complete = design.complete;
     if (!design.complete) {
         return network;

@@ -31,9 +31,10 @@ void note_place(network_design& design, std::size_t place) {
 
 } // namespace
 
-void start_line(network_design& design, std::string_view escapes) {
-    design.line += escapes;
-    design.text_start = design.line.size();
+void start_line(network_design& design, int row) {
+    constexpr int result_column = 10;
+    design.row = row;
+    design.column = result_column;
 }
 
 void append_part(network_design& design, std::size_t place, single value) {

@@ -6,10 +6,8 @@
 #include "calc/designs.h"
 #include "calc/numeric.h"
 
-#include <string_view>
-
-// The escape sequences that place (and colour) the line; the visible text starts after them.
-void start_line(network_design& design, std::string_view escapes);
+// The line begins on that row of the screen, in the column where every result line begins.
+void start_line(network_design& design, int row);
 // "L11=0.861u     ": inductances with 3 decimals, capacitances with 1.
 void append_part(network_design& design, std::size_t place, single value);
 // "through C31   ": no part in that place.

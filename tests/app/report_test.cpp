@@ -27,13 +27,12 @@ report_inputs to_inputs(const inputs_case& c) {
     return {c.f_mhz, c.r1, c.r2, c.q_target};
 }
 
-// The screen's lines as the calculator writes them, escape sequences dropped by hand.
+// The screen's lines as the calculator makes them.
 std::vector<std::string> screen_lines(const inputs_case& c) {
     const design_run run = run_four_designs(c.f_mhz, c.r1, c.r2, c.q_target);
     std::vector<std::string> lines;
     for (const network_design& design : run.designs) {
-        const std::size_t text = design.line.rfind('H'); // after ESC [ row ; column H
-        lines.push_back(design.line.substr(text + 1));
+        lines.push_back(design.line);
     }
     return lines;
 }
