@@ -3,6 +3,7 @@
 // functions of the report; netlist_paths are the files written (empty when none were asked for).
 #pragma once
 
+#include "app/number_text.h"
 #include "app/report_networks.h"
 
 #include <string>
@@ -25,7 +26,5 @@ std::string report_csv_error_row(int line_number, int status, std::string_view e
 // One check line of a block, "  check: ...\n".
 std::string check_line(const network_match& check);
 
-// The shortest text that reads back as the same float: 14, 0.1, 1.7320508.
-std::string float_text(float value);
 // A JSON string: quotes, backslashes and control characters escaped; other bytes as they are.
 std::string json_string(std::string_view text);

@@ -13,7 +13,7 @@ std::string fixed_text(double value, int decimals) {
 // The printed number with its unit letter as a decimal exponent, read in one go: 346.1p is the
 // double nearest 346.1e-12, which 346.1 / 1e12 (two roundings) can miss in the last place.
 double printed_in_si(const std::string& text, part_kind kind) {
-    const std::string scientific = text + (kind == part_kind::inductor ? "e-6" : "e-12");
+    const std::string scientific = text + "e" + std::to_string(unit_of(kind).decimal_exponent);
     double value = 0.0;
     std::from_chars(scientific.data(), scientific.data() + scientific.size(), value);
     return value;
@@ -49,7 +49,8 @@ void append_part(network_design& design, std::size_t place, single value) {
     design.line += part.label;
     design.line += '=';
     design.line += made.text;
-    design.line += inductor ? "u     " : "p     ";
+    design.line += unit_of(part.kind).letter;
+    design.line += "     ";
 }
 
 void append_no_part(network_design& design, std::size_t place) {

@@ -200,3 +200,8 @@ std::array<ladder_part, 3> network_ladder(const network_description& network,
     }
     return ladder;
 }
+
+double efficiency(double transducer_gain, double reflection_magnitude) {
+    const double accepted = 1.0 - reflection_magnitude * reflection_magnitude;
+    return accepted > 0.0 ? transducer_gain / accepted : 0.0;
+}

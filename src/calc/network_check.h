@@ -41,6 +41,10 @@ struct match_figures {
 double transducer_gain(std::span<const ladder_part> parts, double source_ohms, double load_ohms,
                        double frequency_hz);
 
+// The share of the power going in (the available power less the reflected) that reaches the
+// load: 1 for lossless parts; 0 when no power goes in.
+double efficiency(double transducer_gain, double reflection_magnitude);
+
 // The match of the ladder between a source of source_ohms and a load of load_ohms.
 match_figures check_match(std::span<const ladder_part> parts, double source_ohms, double load_ohms,
                           double frequency_hz);
