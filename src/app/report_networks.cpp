@@ -255,6 +255,7 @@ network_report network_report_of(const network_design& design, const report_inpu
     }
     network.q_text = design.q_text;
     network.q_reached = design.q_reached;
+    network.q_printed = design.q_printed;
     network.printed = choice_of(printed_parts(design), design.line_order, inputs, settings);
     network.exact = choice_of(exact_parts(design), design.line_order, inputs, settings);
     if (settings.series) {

@@ -15,6 +15,11 @@ inline constexpr int report_json_schema = 1;
 
 std::string report_text(const design_report& report, const std::vector<std::string>& netlist_paths);
 std::string report_json(const design_report& report, const std::vector<std::string>& netlist_paths);
+// The report's members into the object the writer has open (a batch record holds them after its
+// own line and status).
+struct json_writer;
+void write_report_members(json_writer& writer, const design_report& report,
+                          const std::vector<std::string>& netlist_paths);
 
 // CSV, one row per design (docs/report-json.md lists the columns): the header line, the row of
 // a report, the row of a line that is no design. Fields with a comma, a quote or a line end are

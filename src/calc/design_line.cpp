@@ -64,6 +64,8 @@ void append_no_part(network_design& design, std::size_t place) {
 void append_q(network_design& design, double q_reached) {
     design.q_reached = q_reached;
     design.q_text = fixed_text(q_reached, 2);
+    std::from_chars(design.q_text.data(), design.q_text.data() + design.q_text.size(),
+                    design.q_printed);
     design.line += "(Q=" + design.q_text + ")";
     design.complete = true;
 }

@@ -12,5 +12,5 @@ void start_line(network_design& design, int row);
 void append_part(network_design& design, std::size_t place, single value);
 // "through C31   ": no part in that place.
 void append_no_part(network_design& design, std::size_t place);
-// "(Q=5.03)", which completes the line.
+// "(Q=5.03)", which completes the line; the printed Q is kept as text and as the number it says.
 void append_q(network_design& design, double q_reached);

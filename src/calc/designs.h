@@ -33,6 +33,7 @@ struct network_design {
     std::size_t places_written = 0;
     std::string q_text;     // "5.03" as printed in "(Q=5.03)"
     double q_reached = 0.0; // the Q as the formatter received it
+    double q_printed = 0.0; // the printed Q as a number: 5.03
     bool complete = false;  // false: the design faulted while making the line
 };
 

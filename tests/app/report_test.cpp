@@ -353,11 +353,14 @@ TEST(ReportBatch, EachLineIsADesignACommentOrAnError) {
 
 TEST(ReportBatch, RecordsAreOneLineEach) {
     const design_report report = make_design_report({14, 50, 200, 0}, e_series::e12);
-    const std::string record = batch_json_record(7, 3, &report, {});
+    std::string record;
+    append_batch_json_record(record, 7, 3, &report, {});
     EXPECT_TRUE(record.starts_with("{\"line\": 7, \"status\": 3, \"schema\": 1, \"inputs\": "))
         << record.substr(0, 80);
     EXPECT_EQ(record.find('\n'), record.size() - 1);
-    EXPECT_EQ(batch_json_record(2, 2, nullptr, "F 'x' is \"not\" a number"),
+    std::string error;
+    append_batch_json_record(error, 2, 2, nullptr, "F 'x' is \"not\" a number");
+    EXPECT_EQ(error,
               "{\"line\": 2, \"status\": 2, \"schema\": 1, \"error\": \"F 'x' is \\\"not\\\" a "
               "number\"}\n");
 }
