@@ -1,4 +1,5 @@
-// What the report's text, JSON and CSV share: number formatting and the names of states.
+// What the report's text, JSON and CSV share: figures in dB and as JSON numbers, the insertion
+// loss, and the names of states and faults (the number texts themselves: app/number_text.h).
 #pragma once
 
 #include "app/number_text.h"
