@@ -1,5 +1,6 @@
-// Text out of the program outside the console: whole files in a directory, and the standard
-// streams for the non-interactive modes.
+// Text out of the program outside the console: the directory that files go into, and the
+// standard streams for the modes without a dialogue (and what a refused standard output means,
+// for the dialogue too).
 #pragma once
 
 #include <string>
