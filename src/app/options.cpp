@@ -238,7 +238,7 @@ constexpr unsigned mode_reports = mode_report | mode_batch;
 
 // In the order --help shows them.
 constexpr std::array<command_option, 14> option_table{{
-    {"display", 0, option_argument::required, mode_dialogue,
+    {"display", 0, option_argument::required, mode_dialogue, "--display=auto|window|text|plain",
      "  --display=auto      a window when one can be opened, else the terminal\n"
      "                      (default)\n"
      "  --display=window    a window; ends with status 255 when none can be opened\n"
@@ -246,50 +246,50 @@ constexpr std::array<command_option, 14> option_table{{
      "  --display=plain     the dialogue line by line without escape sequences, for a\n"
      "                      terminal that cannot place the cursor or is too small\n",
      "auto window text plain", apply_display},
-    {"input", 0, option_argument::required, mode_dialogue,
+    {"input", 0, option_argument::required, mode_dialogue, "--input=auto|window",
      "  --input=auto        the values typed into the window when standard input is a\n"
      "                      terminal, else read from standard input (default)\n"
      "  --input=window      always typed into the window, as when started from a menu\n",
      "auto window", apply_input},
-    {"screenshot", 0, option_argument::required, mode_dialogue,
+    {"screenshot", 0, option_argument::required, mode_dialogue, "--screenshot=FILE.png",
      "  --screenshot=FILE.png\n"
      "                      at the end of the run write the 640 x 480 screen as a PNG\n",
      "<png>", apply_screenshot},
-    {"report", 0, option_argument::none, mode_every,
+    {"report", 0, option_argument::none, mode_every, "",
      "  --report -          the same for many designs: lines 'F R1 R2 Q' from standard\n"
      "                      input, one JSON object per line (or CSV rows with --csv)\n"
      "  --report F R1 R2 Q  no dialogue: print each network's values and the check of\n"
      "                      the printed parts (input impedance, reflection, return\n"
      "                      loss, VSWR); 'vellaro --report --help' tells more\n",
      "", apply_report},
-    {"series", 0, option_argument::required, mode_reports,
+    {"series", 0, option_argument::required, mode_reports, "--series=E6|E12|E24",
      "    --series=E6|E12|E24\n"
      "                      also round every part to that standard series and check it\n",
      "E6 E12 E24", apply_series},
-    {"spice", 0, option_argument::required, mode_report,
+    {"spice", 0, option_argument::required, mode_report, "--spice=DIR",
      "    --spice=DIR       write one SPICE netlist per network into DIR\n", "<dir>", apply_spice},
-    {"sweep", 0, option_argument::optional, mode_reports,
+    {"sweep", 0, option_argument::optional, mode_reports, "--sweep[=F1:F2[:N]]",
      "    --sweep[=F1:F2[:N]]\n"
      "                      each network over F1 to F2 MHz in N points (bare: 0.5 F to\n"
      "                      1.5 F, 201 points): match, gain, band edges, harmonics\n",
      "", apply_sweep},
-    {"plot", 0, option_argument::required, mode_report,
+    {"plot", 0, option_argument::required, mode_report, "--plot=FILE.png",
      "    --plot=FILE.png   a picture of return loss and gain over that band\n", "<png>",
      apply_plot},
-    {"qu", 0, option_argument::required, mode_reports,
+    {"qu", 0, option_argument::required, mode_reports, "--qu=QL[,QC]",
      "    --qu=QL[,QC]      coils (and capacitors) of that unloaded Q: insertion loss,\n"
      "                      efficiency\n",
      "", apply_qu},
-    {"power", 0, option_argument::required, mode_reports,
+    {"power", 0, option_argument::required, mode_reports, "--power=W",
      "    --power=W         RMS voltage and current of every part with W going in\n", "",
      apply_power},
-    {"csv", 0, option_argument::none, mode_reports,
+    {"csv", 0, option_argument::none, mode_reports, "",
      "    --csv             the report as CSV, one row per design\n", "", apply_csv},
-    {"json", 0, option_argument::none, mode_reports, "    --json            the report as JSON\n",
-     "", apply_json},
-    {"help", 'h', option_argument::none, mode_every, "  -h, --help          this text\n", "",
+    {"json", 0, option_argument::none, mode_reports, "--json | --csv",
+     "    --json            the report as JSON\n", "", apply_json},
+    {"help", 'h', option_argument::none, mode_every, "", "  -h, --help          this text\n", "",
      apply_help},
-    {"version", 'V', option_argument::none, mode_every,
+    {"version", 'V', option_argument::none, mode_every, "",
      "  -V, --version       the program's version\n", "", apply_version},
 }};
 
@@ -407,6 +407,27 @@ std::string wrapped(std::string_view text, std::size_t width) {
     return lines + "\n";
 }
 
+// A usage line: the command, then the options of that mode in brackets, continued from the given
+// column when it would pass 80 columns.
+std::string usage_line(std::string_view command, std::size_t continuation_column, unsigned mode) {
+    constexpr std::size_t width = 80;
+    std::string text(command);
+    std::size_t line_start = 0;
+    for (const command_option& entry : option_table) {
+        if (entry.synopsis.empty() || (entry.modes & mode) == 0 || entry.modes == mode_every) {
+            continue;
+        }
+        const std::string item = " [" + std::string(entry.synopsis) + "]";
+        if (text.size() - line_start + item.size() > width - 1) {
+            text += "\n";
+            line_start = text.size();
+            text.append(continuation_column - 1, ' '); // the item brings its own space
+        }
+        text += item;
+    }
+    return text + "\n";
+}
+
 std::string exit_status_paragraph() {
     std::string text = "Exit status:";
     for (std::size_t i = 0; i < exit_statuses.size(); ++i) {
@@ -498,11 +519,8 @@ std::string usage_error_text(std::string_view error) {
 
 std::string help_text() {
     std::string text =
-        "usage: vellaro [--display=auto|window|text|plain] [--input=auto|window]\n"
-        "               [--screenshot=FILE.png]\n"
-        "       vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR]\n"
-        "                      [--sweep[=F1:F2[:N]]] [--plot=FILE.png] [--qu=QL[,QC]]\n"
-        "                      [--power=W] [--json | --csv]\n"
+        usage_line("usage: vellaro", 15, mode_dialogue) +
+        usage_line("       vellaro --report F R1 R2 Q", 22, mode_report) +
         "       vellaro --report - [report options]   (designs from standard input)\n"
         "       vellaro --help | --version\n"
         "\n"

@@ -46,6 +46,9 @@ struct command_option {
     char short_name;       // 0 when it has none
     option_argument argument;
     unsigned modes; // option_mode bits
+    // Its form in the usage lines of --help, in brackets there ("--spice=DIR"); empty for one
+    // the usage lines name otherwise (--report, --help) or together with another (--csv).
+    std::string_view synopsis;
     // Its lines of --help, each ending in a newline, in the order --help shows the table.
     std::string_view help;
     // What bash offers for its value: words ("auto window"), "<png>" for PNG files, "<dir>"

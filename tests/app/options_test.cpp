@@ -365,6 +365,10 @@ TEST(CommandLine, HelpAndManualNameEveryOptionAndStatus) {
     for (const command_option& entry : command_option_table()) {
         table_names.insert(std::string(entry.name));
         EXPECT_NE(help.find("--" + std::string(entry.name)), std::string::npos) << entry.name;
+        // The usage lines, above the first blank line, show every option of a mode.
+        if (entry.modes != mode_every) {
+            EXPECT_LT(help.find("--" + std::string(entry.name)), help.find("\n\n")) << entry.name;
+        }
     }
     EXPECT_EQ(matches(help, std::regex("\n {2,4}(?:-[a-zA-Z], )?--([a-z]+)")), table_names);
     // The OPTIONS section's entries: .TP, then .B, .BR or .BI with the option (its short form
