@@ -2,8 +2,8 @@
 // designs, with no fault checks. The yardstick the checked designs and whole runs are held to.
 #include "bare_designs.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace bare {
@@ -35,6 +35,32 @@ void append(std::string& line, const char* text) {
     line += text;
 }
 
+// A number with its decimals as "%.*f" writes it, by the library's fixed conversion: the same
+// digits the checked designs print, at the same cost.
+void append(std::string& line, double value, int decimals) {
+    char digits[400];
+    line.append(digits, std::to_chars(digits, digits + sizeof digits, value,
+                                      std::chars_format::fixed, decimals)
+                            .ptr);
+}
+
+// "L11=0.861u     ": the label, the number (microhenries with 3 decimals, picofarads with 1), its
+// unit letter.
+void append_part(std::string& line, const char* label, float value) {
+    const bool inductor = label[0] == 'L';
+    line += label;
+    line += '=';
+    append(line, (double)value, inductor ? 3 : 1);
+    line += inductor ? "u     " : "p     ";
+}
+
+// "(Q=5.03)"
+void append_q(std::string& line, double q) {
+    line += "(Q=";
+    append(line, q, 2);
+    line += ')';
+}
+
 } // namespace
 
 void design_pi_network(float f_mhz, float r1, float r2, float q_target, std::string& line) {
@@ -43,11 +69,11 @@ void design_pi_network(float f_mhz, float r1, float r2, float q_target, std::str
     const float c11 = (float)(mega * q1 / 2.0f / pi / f_mhz / r1);
     const float c12 = (float)(mega * q2 / 2.0f / pi / f_mhz / r2);
     const float l11 = (float)(((double)q1 + q2) * r1 / ((double)q1 * q1 + 1) / 2.0f / pi / f_mhz);
-    char text[400];
-    std::snprintf(text, sizeof text,
-                  "\x1b[36m\x1b[18;10HL11=%.3fu     C11=%.1fp     C12=%.1fp     (Q=%.2f)",
-                  (double)l11, (double)c11, (double)c12, (double)q1 + q2);
-    append(line, text);
+    append(line, "\x1b[36m\x1b[18;10H");
+    append_part(line, "L11", l11);
+    append_part(line, "C11", c11);
+    append_part(line, "C12", c12);
+    append_q(line, (double)q1 + q2);
 }
 
 void design_tee_network(float f_mhz, float r1, float r2, float q_target, std::string& line) {
@@ -59,11 +85,11 @@ void design_tee_network(float f_mhz, float r1, float r2, float q_target, std::st
     const float c21 = (float)(mega / 2.0f / pi / f_mhz / x_c21);
     const float l21 = (float)(x_l21 / 2.0f / pi / f_mhz);
     const float l22 = (float)(x_l22 / 2.0f / pi / f_mhz);
-    char text[400];
-    std::snprintf(text, sizeof text,
-                  "\x1b[20;10HC21=%.1fp     L21=%.3fu     L22=%.3fu     (Q=%.2f)", (double)c21,
-                  (double)l21, (double)l22, (double)q1 + q2);
-    append(line, text);
+    append(line, "\x1b[20;10H");
+    append_part(line, "C21", c21);
+    append_part(line, "L21", l21);
+    append_part(line, "L22", l22);
+    append_q(line, (double)q1 + q2);
 }
 
 float design_series_l_network(float f_mhz, float r1, float r2, float q_target, std::string& line) {
@@ -72,19 +98,17 @@ float design_series_l_network(float f_mhz, float r1, float r2, float q_target, s
     const double q_effective = q_raised * ((double)q_target - q_min) + q_min;
     const float l31 = (float)(q_effective * r1 / 2.0f / pi / f_mhz);
     const float c32 = (float)(mega * q_min / 2.0f / pi / f_mhz / r2);
-    char text[400];
-    std::snprintf(text, sizeof text, "\x1b[22;10HL31=%.3fu     ", (double)l31);
-    append(line, text);
+    append(line, "\x1b[22;10H");
+    append_part(line, "L31", l31);
     q_raised = q_target > q_min;
     if (q_raised == 1) {
         const float c31 = (float)(mega / 2.0f / pi / f_mhz / ((double)q_target - q_min) / r1);
-        std::snprintf(text, sizeof text, "C31=%.1fp     C32=%.1fp     (Q=%.2f)", (double)c31,
-                      (double)c32, q_effective);
+        append_part(line, "C31", c31);
     } else {
-        std::snprintf(text, sizeof text, "through C31   C32=%.1fp     (Q=%.2f)", (double)c32,
-                      q_effective);
+        append(line, "through C31   ");
     }
-    append(line, text);
+    append_part(line, "C32", c32);
+    append_q(line, q_effective);
     return q_min;
 }
 
@@ -106,11 +130,11 @@ void design_series_c_network(float f_mhz, float r1, float r2, float q_target, fl
     const float c42 = (float)(mega / x_comp / 2.0f / pi / f_mhz);
     const float c41 = (float)(mega / x_series / 2.0f / pi / f_mhz);
     const float l41 = (float)(x_shunt / 2.0f / pi / f_mhz);
-    char text[400];
-    std::snprintf(text, sizeof text,
-                  "\x1b[24;10HC41=%.1fp     C42=%.1fp     L41=%.3fu     (Q=%.2f)", (double)c41,
-                  (double)c42, (double)l41, (double)q4);
-    append(line, text);
+    append(line, "\x1b[24;10H");
+    append_part(line, "C41", c41);
+    append_part(line, "C42", c42);
+    append_part(line, "L41", l41);
+    append_q(line, (double)q4);
 }
 
 } // namespace bare

@@ -1,6 +1,7 @@
 // The designs with their fault checks beside the same designs in bare float/double arithmetic,
-// on an ordinary input and on one whose searches run to their bound. The checks should cost
-// little: each operation only branches on a non-finite result.
+// on an ordinary input and on one whose searches run to their bound: each on its own, one after
+// another, for a profile of one case. The ratio of the two is measured interleaved, over many
+// inputs, by vellaro_calc_ratio (calc_ratio.cpp).
 #include "bare_designs.h"
 
 #include "calc/arithmetic_fault.h"
@@ -8,11 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -97,16 +96,10 @@ void register_all() {
     for (const auto& target : targets) {
         for (const auto& design : networks) {
             const std::string suffix = std::string(design.name) + "/" + target.name;
-            for (benchmark::internal::Benchmark* registered :
-                 {benchmark::RegisterBenchmark(("checked/" + suffix).c_str(),
-                                               design_benchmark<true>, design.which,
-                                               target.q_target),
-                  benchmark::RegisterBenchmark(("bare/" + suffix).c_str(), design_benchmark<false>,
-                                               design.which, target.q_target)})
-                // On a shared machine the fastest repetition is the least disturbed one.
-                registered->ComputeStatistics("min", [](const std::vector<double>& times) {
-                    return *std::min_element(times.begin(), times.end());
-                });
+            benchmark::RegisterBenchmark(("checked/" + suffix).c_str(), design_benchmark<true>,
+                                         design.which, target.q_target);
+            benchmark::RegisterBenchmark(("bare/" + suffix).c_str(), design_benchmark<false>,
+                                         design.which, target.q_target);
         }
     }
 }

@@ -3,17 +3,24 @@
 //
 //     vellaro_process_bench [--pairs=N] [--cpu=N] [--vellaro=PATH] [--cases=NAME,...]
 //
-// Each case runs vellaro (A) and its baseline (B) in pairs, A then B and B then A in turn, so a
-// drift of the machine's speed falls on both alike. It prints the median and quartiles of each,
-// the median (and quartiles) of the pair-by-pair time ratios A/B, and the medians of the peak
-// resident memory of each measured child: wait4's ru_maxrss of that child itself. What a child
-// holds between fork and exec (copies of this small program's pages) is printed as the floor.
+// --pairs is the number of rounds (a pair each when a case has one baseline).
+//
+// Each case runs vellaro and its baselines in rounds, one run of each, in turn forward and
+// backward, so a drift of the machine's speed falls on all alike. It prints the median and
+// quartiles of each, the median (and quartiles) of the round-by-round time ratios vellaro / the
+// baseline, and the medians of the peak resident memory of each measured child: wait4's
+// ru_maxrss of that child itself. What a child holds between fork and exec (copies of this small
+// program's pages) is printed as the floor.
 //
 // The baselines are built beside this program from the project's sources:
-//   minimal_writer   a dynamically linked C++ program writing the same bytes (text, report, help)
-//   bare_run         the same bytes with the four results from the bare search loops (Q = 1e7)
-//   minimal_window   an SDL2 program opening the same window with one frame (under an X server)
-// Before the pairs, each baseline's output is compared with vellaro's byte for byte.
+//   write_syscall_writer  a dynamically linked C++ program writing the same bytes with write(2)
+//   iostream_writer       the same through std::cin and std::cout, as an ordinary C++ tool
+//   static_c_writer       a statically linked C program writing them with write(2): the floor
+//   bare_run              the same bytes with the four results from the bare search loops (Q = 1e7)
+//   minimal_window        an SDL2 program opening the same window with one frame (under an X
+//   server)
+// Before the rounds, each baseline's output is compared with vellaro's byte for byte.
+#include "bench_statistics.h"
 #include "window_probe.h"
 
 #include <algorithm>
@@ -61,7 +68,7 @@ struct settings {
     int cpu = -1;
     std::string vellaro;
     std::string baselines_folder;
-    std::vector<std::string> cases = {"headless", "report", "help", "q1e7", "window"};
+    std::vector<std::string> cases = {"headless", "report", "help", "sweep", "q1e7", "window"};
 };
 
 settings options;
@@ -172,27 +179,19 @@ std::optional<measured> run_once(const command& what) {
     return result;
 }
 
-double quantile(std::vector<double> values, double fraction) {
-    std::sort(values.begin(), values.end());
-    const double at = fraction * static_cast<double>(values.size() - 1);
-    const auto below = static_cast<std::size_t>(std::floor(at));
-    const std::size_t above = std::min(below + 1, values.size() - 1);
-    return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
-}
-
-std::string spread(const std::vector<double>& values, const char* format) {
-    char text[96];
-    const std::string f = std::string(format) + " (" + format + "-" + format + ")";
-    std::snprintf(text, sizeof text, f.c_str(), quantile(values, 0.5), quantile(values, 0.25),
-                  quantile(values, 0.75));
-    return text;
-}
+// A program vellaro is held against; its command is made from vellaro's own output of the first
+// run.
+struct baseline {
+    const char* name;
+    const char* program;
+    command (*command_of)(const std::string& program, const std::string& vellaro_output);
+};
 
 struct bench_case {
     std::string name;
+    const char* description;
     command vellaro;
-    // The baseline's command, made from vellaro's own output of the first run.
-    command (*baseline)(const std::string& vellaro_output);
+    std::vector<baseline> baselines;
     bool compare_output = true;
 };
 
@@ -200,55 +199,70 @@ std::string baseline_path(const char* name) {
     return options.baselines_folder + "/" + name;
 }
 
-command writer_of(const std::string& vellaro_output) {
-    return {{baseline_path("minimal_writer"), vellaro_output}, "", false};
+command writer_of(const std::string& program, const std::string& vellaro_output) {
+    return {{program, vellaro_output}, "", false};
 }
 
-command writer_after_answers(const std::string& vellaro_output) {
-    return {{baseline_path("minimal_writer"), vellaro_output}, ordinary_answers, false};
+command writer_after_answers(const std::string& program, const std::string& vellaro_output) {
+    return {{program, vellaro_output}, ordinary_answers, false};
 }
 
-command bare_run_of(const std::string& vellaro_output) {
+command bare_run_of(const std::string& program, const std::string& vellaro_output) {
     const std::size_t results = vellaro_output.find(results_start);
     const std::size_t closing = vellaro_output.find(closing_start);
     if (results == std::string::npos || closing == std::string::npos) {
         return {};
     }
-    return {{baseline_path("bare_run"), vellaro_output.substr(0, results), "14", "50", "200", "1e7",
+    return {{program, vellaro_output.substr(0, results), "14", "50", "200", "1e7",
              vellaro_output.substr(closing)},
             bound_answers,
             false};
 }
 
-command minimal_window_of(const std::string&) {
-    return {{baseline_path("minimal_window")}, ordinary_answers, true};
+// A sweep is held against vellaro's own plain report of the same design.
+command plain_report_of(const std::string&, const std::string&) {
+    return {{options.vellaro, "--report", "14", "50", "200", "5"}, "", false};
+}
+
+command minimal_window_of(const std::string& program, const std::string&) {
+    return {{program}, ordinary_answers, true};
+}
+
+// The three writers of vellaro's bytes: the least a dynamically linked C++ program does, an
+// ordinary iostream program, and the floor, a static C program.
+std::vector<baseline> writers(command (*command_of)(const std::string&, const std::string&)) {
+    return {{"C++, write(2)", "write_syscall_writer", command_of},
+            {"C++, iostream", "iostream_writer", command_of},
+            {"static C", "static_c_writer", command_of}};
 }
 
 std::vector<bench_case> all_cases() {
     const std::string& v = options.vellaro;
     return {
-        {"headless", {{v, "--display=text"}, ordinary_answers, false}, writer_after_answers},
-        {"report", {{v, "--report", "14", "50", "200", "5"}, "", false}, writer_of},
-        {"help", {{v, "--help"}, "", false}, writer_of},
-        {"q1e7", {{v, "--display=text"}, bound_answers, false}, bare_run_of},
-        {"window", {{v, "--display=window"}, ordinary_answers, true}, minimal_window_of, false},
+        {"headless",
+         "14 50 200 5, piped, to exit",
+         {{v, "--display=text"}, ordinary_answers, false},
+         writers(writer_after_answers)},
+        {"report",
+         "--report 14 50 200 5, to exit",
+         {{v, "--report", "14", "50", "200", "5"}, "", false},
+         writers(writer_of)},
+        {"help", "--help, to exit", {{v, "--help"}, "", false}, writers(writer_of)},
+        {"sweep",
+         "--report 14 50 200 5 --sweep (201 points), to exit",
+         {{v, "--report", "14", "50", "200", "5", "--sweep"}, "", false},
+         {{"the plain report", "vellaro", plain_report_of}},
+         false},
+        {"q1e7",
+         "14 50 200 1e7, piped, to exit",
+         {{v, "--display=text"}, bound_answers, false},
+         {{"bare search loops", "bare_run", bare_run_of}}},
+        {"window",
+         "--display=window, to first prompt",
+         {{v, "--display=window"}, ordinary_answers, true},
+         {{"minimal SDL2 window", "minimal_window", minimal_window_of}},
+         false},
     };
-}
-
-const char* case_description(const std::string& name) {
-    if (name == "headless") {
-        return "14 50 200 5, piped, to exit / minimal C++ writer";
-    }
-    if (name == "report") {
-        return "--report 14 50 200 5, to exit / minimal C++ writer";
-    }
-    if (name == "help") {
-        return "--help, to exit / minimal C++ writer";
-    }
-    if (name == "q1e7") {
-        return "14 50 200 1e7, piped, to exit / bare search loops";
-    }
-    return "--display=window, to first prompt / minimal SDL2 window";
 }
 
 bool succeeded(const std::optional<measured>& run, const std::string& who) {
@@ -260,41 +274,50 @@ bool succeeded(const std::optional<measured>& run, const std::string& who) {
 }
 
 struct samples {
-    std::vector<double> a_ms, b_ms, ratio, a_mib, b_mib;
+    std::vector<double> ms, mib;
+    std::vector<double> ratio; // vellaro's time over this one's, round by round
 };
 
-bool run_pairs(const command& a, const command& b, samples& taken) {
-    for (int pair = 0; pair < options.pairs; ++pair) {
-        std::optional<measured> run_a;
-        std::optional<measured> run_b;
-        if (pair % 2 == 0) {
-            run_a = run_once(a);
-            run_b = run_once(b);
-        } else {
-            run_b = run_once(b);
-            run_a = run_once(a);
+// Each round runs vellaro and every baseline once: in that order in even rounds, the reverse in
+// odd ones.
+bool run_rounds(const command& vellaro, const std::vector<command>& baselines, samples& taken_a,
+                std::vector<samples>& taken) {
+    std::vector<const command*> order{&vellaro};
+    for (const command& b : baselines) {
+        order.push_back(&b);
+    }
+    for (int round = 0; round < options.pairs; ++round) {
+        std::vector<std::optional<measured>> runs(order.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const std::size_t i = round % 2 == 0 ? k : order.size() - 1 - k;
+            runs[i] = run_once(*order[i]);
+            if (!succeeded(runs[i], i == 0 ? "vellaro" : "a baseline")) {
+                return false;
+            }
         }
-        if (!succeeded(run_a, "vellaro") || !succeeded(run_b, "the baseline")) {
-            return false;
+        taken_a.ms.push_back(runs[0]->milliseconds);
+        taken_a.mib.push_back(runs[0]->peak_mib);
+        for (std::size_t i = 1; i < runs.size(); ++i) {
+            taken[i - 1].ms.push_back(runs[i]->milliseconds);
+            taken[i - 1].mib.push_back(runs[i]->peak_mib);
+            taken[i - 1].ratio.push_back(runs[0]->milliseconds / runs[i]->milliseconds);
         }
-        taken.a_ms.push_back(run_a->milliseconds);
-        taken.b_ms.push_back(run_b->milliseconds);
-        taken.ratio.push_back(run_a->milliseconds / run_b->milliseconds);
-        taken.a_mib.push_back(run_a->peak_mib);
-        taken.b_mib.push_back(run_b->peak_mib);
     }
     return true;
 }
 
-void print_case(const bench_case& which, const samples& taken) {
-    const double a_mib = quantile(taken.a_mib, 0.5);
-    const double b_mib = quantile(taken.b_mib, 0.5);
-    std::printf("%-9s %s\n", which.name.c_str(), case_description(which.name));
-    std::printf("          time ms  vellaro %s  baseline %s  ratio %s\n",
-                spread(taken.a_ms, "%.2f").c_str(), spread(taken.b_ms, "%.2f").c_str(),
-                spread(taken.ratio, "%.2f").c_str());
-    std::printf("          peak MiB vellaro %.2f  baseline %.2f  ratio %.2f\n", a_mib, b_mib,
-                a_mib / b_mib);
+void print_case(const bench_case& which, const samples& taken_a,
+                const std::vector<samples>& taken) {
+    const double a_mib = quantile(taken_a.mib, 0.5);
+    std::printf("%-9s %s\n", which.name.c_str(), which.description);
+    std::printf("          %-20s time ms %s  peak MiB %.2f\n", "vellaro",
+                spread(taken_a.ms, "%.2f").c_str(), a_mib);
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        const double b_mib = quantile(taken[i].mib, 0.5);
+        std::printf("          %-20s time ms %s  peak MiB %.2f  vellaro / it: time %s  peak %.2f\n",
+                    which.baselines[i].name, spread(taken[i].ms, "%.2f").c_str(), b_mib,
+                    spread(taken[i].ratio, "%.2f").c_str(), a_mib / b_mib);
+    }
     std::fflush(stdout);
 }
 
@@ -303,27 +326,32 @@ bool measure_case(const bench_case& which) {
         std::printf("%-9s skipped: no X server on $DISPLAY\n", which.name.c_str());
         return true;
     }
-    // The first run of each warms the page cache and gives the bytes the baseline writes.
+    // The first run of each warms the page cache and gives the bytes the baselines write.
     const std::optional<measured> first = run_once(which.vellaro);
     if (!succeeded(first, which.name + ": vellaro")) {
         return false;
     }
-    const command baseline = which.baseline(first->output);
-    const std::optional<measured> baseline_first =
-        baseline.arguments.empty() ? std::nullopt : run_once(baseline);
-    if (!succeeded(baseline_first, which.name + ": the baseline")) {
+    std::vector<command> baselines;
+    for (const baseline& b : which.baselines) {
+        const command made = b.command_of(baseline_path(b.program), first->output);
+        const std::optional<measured> baseline_first =
+            made.arguments.empty() ? std::nullopt : run_once(made);
+        if (!succeeded(baseline_first, which.name + ": " + b.program)) {
+            return false;
+        }
+        if (which.compare_output && baseline_first->output != first->output) {
+            std::fprintf(stderr, "%s: %s's output differs from vellaro's\n", which.name.c_str(),
+                         b.program);
+            return false;
+        }
+        baselines.push_back(made);
+    }
+    samples taken_a;
+    std::vector<samples> taken(baselines.size());
+    if (!run_rounds(which.vellaro, baselines, taken_a, taken)) {
         return false;
     }
-    if (which.compare_output && baseline_first->output != first->output) {
-        std::fprintf(stderr, "%s: the baseline's output differs from vellaro's\n",
-                     which.name.c_str());
-        return false;
-    }
-    samples taken;
-    if (!run_pairs(which.vellaro, baseline, taken)) {
-        return false;
-    }
-    print_case(which, taken);
+    print_case(which, taken_a, taken);
     return true;
 }
 
@@ -396,11 +424,11 @@ bool parse_options(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (!parse_options(argc, argv)) {
         std::fprintf(stderr, "usage: vellaro_process_bench [--pairs=N] [--cpu=N] "
-                             "[--vellaro=PATH] [--cases=headless,report,help,q1e7,window]\n");
+                             "[--vellaro=PATH] [--cases=headless,report,help,sweep,q1e7,window]\n");
         return 2;
     }
     unsetenv("WAYLAND_DISPLAY");
-    std::printf("vellaro_process_bench: %d pairs a case, interleaved; medians (quartiles); "
+    std::printf("vellaro_process_bench: %d rounds a case, interleaved; medians (quartiles); "
                 "no peak reads below %.2f MiB (a child that ends before its exec)\n",
                 options.pairs, peak_floor_mib());
     bool all_measured = true;

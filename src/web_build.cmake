@@ -6,7 +6,7 @@ file(GLOB web_sources CONFIGURE_DEPENDS
     platform/*.cpp platform/core/*.cpp platform/os/*.cpp platform/display/*.cpp)
 list(FILTER web_sources EXCLUDE REGEX "/app/[a-z_]*main\\.cpp$|/app/web_entry\\.cpp$")
 # web_png_encoding.cpp stands in for libpng's encoder and its loader.
-list(FILTER web_sources EXCLUDE REGEX "/platform/core/png_encoding\\.cpp$|/platform/os/png_loader\\.cpp$")
+list(FILTER web_sources EXCLUDE REGEX "/platform/os/png_encoding\\.cpp$|/platform/os/png_loader\\.cpp$")
 # No terminfo in the page: web_terminal_capabilities.cpp says there is no terminal.
 list(FILTER web_sources EXCLUDE REGEX "/platform/os/terminal_capabilities\\.cpp$|/platform/os/terminfo_loader\\.cpp$")
 # The page's canvas is the one window adapter; SDL2 is not there to load.
@@ -27,8 +27,8 @@ target_link_options(vellaro_web PRIVATE
     -sASYNCIFY             # a key read waits for the page's next key, as on the desktop
     -sMODULARIZE -sEXPORT_NAME=make_vellaro
     -sENVIRONMENT=web
-    "-sEXPORTED_FUNCTIONS=_web_run,_web_report,_web_plot_rgba"
-    "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString")
+    "-sEXPORTED_FUNCTIONS=_web_run,_web_report,_web_plot_rgba,_web_screen_text,_web_values,_malloc,_free"
+    "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8")
 
 set(page_dir ${CMAKE_BINARY_DIR}/page)
 set_target_properties(vellaro_web PROPERTIES OUTPUT_NAME vellaro RUNTIME_OUTPUT_DIRECTORY ${page_dir})

@@ -2,7 +2,7 @@
 # A longer fuzzing campaign of every target at once, for before a release or after a change to
 # the reader, the console or the dialogue:
 #     tools/fuzz_campaign.sh [seconds, default 600] [processes per target, default 4]
-#                            [targets, default: number_reader console run]
+#                            [targets, default: number_reader console run touchstone]
 # Each target's processes fuzz side by side on one working corpus in build-fuzz/campaign/,
 # started from fuzz/corpus/ and kept between campaigns; each takes up what the others find. A
 # crash, hang or failed check stops only that process, which starts again while time is left;
@@ -23,7 +23,7 @@ cmake --build build-fuzz -j"$(nproc)" >/dev/null
 
 campaign=build-fuzz/campaign
 mkdir -p "$campaign/finds"
-targets=(number_reader console run)
+targets=(number_reader console run touchstone)
 if [ $# -gt 2 ]; then
     targets=("${@:3}")
 fi

@@ -1,7 +1,8 @@
 // The page around the calculator: it starts a run in a fresh instance of the WebAssembly module
 // (vellaro.js, vellaro.wasm), shows the screen the run draws on the canvas, hands it the keys
-// typed or pasted into the page, and shows what the desktop program would write to standard
-// error, the exit status, and the design report of the values the run read.
+// typed or pasted into the page, tells a screen reader what the screen says, and shows what the
+// desktop program would write to standard error, the exit status, and the design report of the
+// values the run read with the report options chosen here.
 'use strict';
 
 const screen_width = 640;
@@ -11,11 +12,13 @@ const cell_width = 8;
 const cell_height = 16;
 // The underline cursor of a VGA text cell: its two bottom scan lines.
 const cursor_first_scan_line = 14;
+// The page's side margins in CSS pixels (the body's padding; none where the screen takes the
+// whole width).
+const page_margin = 16;
 
 const key_tab = 9;
 const key_backspace = 8;
 const key_enter = 13;
-const key_escape = 27;
 const key_break = 3; // Ctrl-C
 const extended_key = 0; // a key with no character: arrows, function keys
 
@@ -27,36 +30,60 @@ const status_meanings = {
     255: 'the screen could not be opened',
 };
 
+const serve_notice =
+    'This page runs only when a web server serves it, not opened as a file: build and serve it ' +
+    'with tools/web_build.sh --serve, then open http://127.0.0.1:8000/.';
+const report_placeholder =
+    'The report of the four networks appears here when the dialogue has all four values.';
+
 const canvas = document.getElementById('screen');
 const screen_context = canvas.getContext('2d');
 const text_cursor = document.getElementById('text-cursor');
 const key_field = document.getElementById('keys');
 const errors_view = document.getElementById('errors');
 const status_view = document.getElementById('status');
+const notice_view = document.getElementById('notice');
+const transcript_view = document.getElementById('transcript');
 const report_view = document.getElementById('report');
-const band_choice = document.getElementById('band');
-const plot_canvas = document.getElementById('plot');
+const command_view = document.getElementById('command');
+const share_link = document.getElementById('share-link');
+const plot_canvas = document.getElementById('plot-picture');
+const report_buttons = [...document.querySelectorAll('#report-actions button')];
 
 let scale = 1;
 let current_run = null;
 // The module's code, fetched once: every run instantiates it afresh from these bytes.
-const wasm_bytes = fetch('vellaro.wasm').then((response) => {
-    if (!response.ok) {
-        throw new Error('vellaro.wasm: ' + response.status + ' ' + response.statusText);
-    }
-    return response.arrayBuffer();
-});
+const wasm_bytes = location.protocol === 'file:'
+    ? Promise.reject(new Error('opened as a file'))
+    : fetch('vellaro.wasm').then((response) => {
+        if (!response.ok) {
+            throw new Error('vellaro.wasm: ' + response.status + ' ' + response.statusText);
+        }
+        return response.arrayBuffer();
+    });
+wasm_bytes.catch(() => {}); // reported by the run that waits for it
 
-// The largest whole number of device pixels per screen pixel that fits (at least one), so each
-// screen pixel is a sharp square also where a CSS pixel is not one device pixel; `scale` is the
-// same in CSS pixels.
+// ---- Layout --------------------------------------------------------------------------------
+
+// Where the screen fits at one CSS pixel per screen pixel, the largest whole number of device
+// pixels per screen pixel that fits the viewport, each screen pixel a sharp square, and never
+// less than the CSS pixel's own count of device pixels (rounded up) while the width allows it, so
+// zoom enlarges the screen. Where it does not fit (a phone: 390 CSS pixels are 1,170 device
+// pixels at density 3, too few for twice 640), the screen is scaled to the page's full width.
+// `scale` is CSS pixels per screen pixel; the canvas keeps its 640 x 480 pixels either way.
 function choose_scale() {
     const ratio = window.devicePixelRatio || 1;
-    const room_x = (document.documentElement.clientWidth - 40) * ratio;
-    const room_y = (window.innerHeight - 180) * ratio;
-    const device_scale =
-        Math.max(1, Math.floor(Math.min(room_x / screen_width, room_y / screen_height)));
-    scale = device_scale / ratio;
+    const page_width = document.documentElement.clientWidth;
+    const room_width = page_width - 2 * page_margin;
+    const full_width = room_width < screen_width;
+    document.documentElement.classList.toggle('screen-full-width', full_width);
+    if (full_width) {
+        scale = page_width / screen_width;
+    } else {
+        const across = Math.floor(room_width * ratio / screen_width);
+        const down = Math.floor((window.innerHeight - page_margin) * ratio / screen_height);
+        scale = Math.max(1, Math.min(across, down), Math.min(across, Math.ceil(ratio))) / ratio;
+    }
     canvas.style.width = screen_width * scale + 'px';
     canvas.style.height = screen_height * scale + 'px';
     if (current_run) {
@@ -81,6 +108,33 @@ function show_status(text) {
     status_view.textContent = text;
 }
 
+// ---- What the screen says, for a screen reader ---------------------------------------------
+
+// Adds what changed on the screen since the last time, row by row in reading order: a row that
+// grew (a value typed after its prompt) by what it gained, another row whole. While a line is
+// being typed its row waits for Enter, so the live region reads each value once, not each key.
+function announce_screen(run, line_being_typed) {
+    if (run !== current_run || !run.module) {
+        return;
+    }
+    const rows = run.module.UTF8ToString(run.module._web_screen_text()).split('\n');
+    rows.forEach((text, index) => {
+        const before = run.announced[index] ?? '';
+        if (text === before || (line_being_typed && index + 1 === run.cursor_row)) {
+            return;
+        }
+        run.announced[index] = text;
+        const news = before !== '' && text.startsWith(before) ? text.slice(before.length) : text;
+        if (news.trim() !== '') {
+            const line = document.createElement('p');
+            line.textContent = news.trim();
+            transcript_view.append(line);
+        }
+    });
+}
+
+// ---- The run -------------------------------------------------------------------------------
+
 // What a run's module calls (Module.page). Each run has its own; a run that "Run again"
 // replaced can no longer touch the page.
 function page_functions(run) {
@@ -100,40 +154,24 @@ function page_functions(run) {
             }
         },
         next_key(final_wait) {
+            announce_screen(run, run.last_key !== null && run.last_key !== key_enter);
             if (final_wait) {
                 // The dialogue has its four values. Asked once the run waits: the module is
                 // not entered again while it runs.
                 setTimeout(() => show_report(run), 0);
             }
+            const handed = (code) => {
+                run.last_key = code;
+                return code;
+            };
             if (run.keys.length > 0) {
-                return Promise.resolve(run.keys.shift());
+                return Promise.resolve(handed(run.keys.shift()));
             }
             return new Promise((resolve) => {
-                run.waiting = resolve;
+                run.waiting = (code) => resolve(handed(code));
             });
         },
     };
-}
-
-// The report of the run's values, as `vellaro --report F R1 R2 Q` (with --sweep when the band is
-// asked for) writes it, and the plot of the band.
-function show_report(run) {
-    if (run !== current_run || !run.module) {
-        return;
-    }
-    const module = run.module;
-    const report = module.UTF8ToString(module._web_report(band_choice.checked ? 1 : 0));
-    if (report === '') {
-        return;
-    }
-    report_view.textContent = report;
-    const plot = module._web_plot_rgba();
-    plot_canvas.hidden = plot === 0;
-    if (plot !== 0) {
-        const pixels = new Uint8ClampedArray(module.HEAPU8.buffer, plot, screen_bytes);
-        plot_canvas.getContext('2d').putImageData(
-            new ImageData(pixels, screen_width, screen_height), 0, 0);
-    }
 }
 
 // One line the run wrote, its CR LF line end already cut at the LF.
@@ -168,11 +206,72 @@ function give_text(text) {
     }
 }
 
+async function start_run() {
+    const run = {keys: [], waiting: null, ended: false, module: null, last_key: null,
+                 cursor_row: 0, cursor_column: 0, announced: []};
+    current_run = run;
+    errors_view.textContent = '';
+    transcript_view.replaceChildren();
+    show_no_report();
+    screen_context.fillStyle = '#000000';
+    screen_context.fillRect(0, 0, screen_width, screen_height);
+    place_cursor(0, 0);
+    show_status('running');
+    key_field.focus();
+    const module = await load_module(run);
+    if (!module) {
+        return;
+    }
+    run.module = module;
+    try {
+        const status = await module.ccall('web_run', 'number', [], [], {async: true});
+        run.ended = true;
+        // The last frame (a fault draws no further prompt) and a run that faulted in the
+        // designs, which never reached the final wait.
+        announce_screen(run, false);
+        show_report(run);
+        if (run === current_run) {
+            const meaning = status_meanings[status];
+            show_status('exit status ' + status + (meaning ? ' (' + meaning + ')' : ''));
+            place_cursor(0, 0);
+        }
+    } catch (error) {
+        run.ended = true;
+        if (run === current_run) {
+            show_status('the calculator stopped: ' + error);
+        }
+    }
+}
+
+// A fresh instance of the module for the run; null, with the sentence that says how to serve
+// the page, when its files could not be had (opened as a file, a file missing).
+async function load_module(run) {
+    try {
+        return await make_vellaro({
+            wasmBinary: await wasm_bytes,
+            page: page_functions(run),
+            // What the desktop program writes to its standard streams: the fault lines, and the
+            // graphics error when no screen opens (the console's own bytes are the screen).
+            print: (line) => show_stream_line(run, line),
+            printErr: (line) => show_stream_line(run, line),
+        });
+    } catch (error) {
+        run.ended = true;
+        if (run === current_run) {
+            notice_view.textContent = serve_notice;
+            notice_view.hidden = false;
+            show_status('the calculator did not start: ' + error.message);
+        }
+        return null;
+    }
+}
+
+// ---- Keys ----------------------------------------------------------------------------------
+
 const named_keys = {
     Enter: key_enter,
     Backspace: key_backspace,
     Tab: key_tab,
-    Escape: key_escape,
 };
 const modifier_keys = new Set(['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock',
                                'NumLock', 'ScrollLock', 'Fn', 'OS']);
@@ -197,8 +296,16 @@ function key_code_of(event) {
     return extended_key;
 }
 
+// Inside the screen Tab is a blank between numbers, as on the desktop; Escape is the page's, and
+// the Tab or Shift+Tab right after it moves the focus on, as out of any field that takes Tab.
+let escaped = false;
 key_field.addEventListener('keydown', (event) => {
-    if (event.isComposing) {
+    if (event.isComposing || event.keyCode === 229) {
+        return; // an input method's key: its text comes at the commit
+    }
+    const leaving = escaped && event.key === 'Tab';
+    escaped = event.key === 'Escape';
+    if (leaving || escaped) {
         return;
     }
     const code = key_code_of(event);
@@ -207,75 +314,211 @@ key_field.addEventListener('keydown', (event) => {
         give_key(code);
     }
 });
-// Text that came without a usable key event (touch keyboards, input methods).
-key_field.addEventListener('input', () => {
+// Text that came without a usable key event (touch keyboards, input methods): taken from the
+// field once, when no composition is open; the text an input method composes comes at its end.
+function take_field_text() {
     give_text(key_field.value);
     key_field.value = '';
+}
+let composing = false;
+key_field.addEventListener('compositionstart', () => {
+    composing = true;
+});
+key_field.addEventListener('compositionend', () => {
+    composing = false;
+    take_field_text();
+});
+key_field.addEventListener('input', (event) => {
+    if (!event.isComposing && !composing) {
+        take_field_text();
+    }
 });
 key_field.addEventListener('paste', (event) => {
     event.preventDefault();
     give_text(event.clipboardData.getData('text'));
 });
 
-async function start_run() {
-    const run = {keys: [], waiting: null, ended: false, module: null,
-                 cursor_row: 0, cursor_column: 0};
-    current_run = run;
-    errors_view.textContent = '';
-    report_view.textContent =
-        'The report of the four networks appears here when the dialogue has all four values.';
-    plot_canvas.hidden = true;
-    screen_context.fillStyle = '#000000';
-    screen_context.fillRect(0, 0, screen_width, screen_height);
-    place_cursor(0, 0);
-    show_status('running');
-    key_field.focus();
-    try {
-        const module = await make_vellaro({
-            wasmBinary: await wasm_bytes,
-            page: page_functions(run),
-            // What the desktop program writes to its standard streams: the fault lines, and the
-            // graphics error when no screen opens (the console's own bytes are the screen).
-            print: (line) => show_stream_line(run, line),
-            printErr: (line) => show_stream_line(run, line),
-        });
-        run.module = module;
-        const status = await module.ccall('web_run', 'number', [], [], {async: true});
-        run.ended = true;
-        // A run that faulted in the designs never reached the final wait.
-        show_report(run);
-        if (run === current_run) {
-            const meaning = status_meanings[status];
-            show_status('exit status ' + status + (meaning ? ' (' + meaning + ')' : ''));
-            place_cursor(0, 0);
+// ---- The report and its options ------------------------------------------------------------
+
+// The report's options: each a few controls of the page, their values a parameter each of the
+// shared link, and the words of `vellaro --report F R1 R2 Q` they stand for, so the page's
+// report is that command's. An option the command line gains (a complex termination, a
+// Touchstone file read by the same reader, a tolerance, the Smith chart) adds its entry here.
+const number_text = /^[0-9eE+.-]{0,24}$/;
+const report_options = [
+    {controls: ['series'], words: ([series]) => series ? ['--series=' + series] : []},
+    {controls: ['qu-coils', 'qu-capacitors'],
+     words: ([coils, capacitors]) =>
+         coils || capacitors ? ['--qu=' + coils + (capacitors ? ',' + capacitors : '')] : []},
+    {controls: ['power'], words: ([watts]) => watts ? ['--power=' + watts] : []},
+    {controls: ['band', 'band-from', 'band-to', 'band-points'],
+     words: ([band, from, to, points]) => {
+         if (!band) {
+             return [];
+         }
+         return from || to || points ? ['--sweep=' + from + ':' + to + (points ? ':' + points : '')]
+                                     : ['--sweep'];
+     }},
+    {controls: ['plot'], words: ([plot]) => plot ? ['--plot=vellaro-plot.png'] : []},
+];
+
+// A control's value as text: a check box '1' or '', a field its trimmed text.
+function control_value(id) {
+    const control = document.getElementById(id);
+    return control.type === 'checkbox' ? (control.checked ? '1' : '') : control.value.trim();
+}
+
+// Only what the control could hold itself: a listed choice, a number's characters.
+function set_control(id, value) {
+    const control = document.getElementById(id);
+    if (control.type === 'checkbox') {
+        control.checked = value === '1';
+    } else if (control.tagName === 'SELECT') {
+        if ([...control.options].some((option) => option.value === value)) {
+            control.value = value;
         }
-    } catch (error) {
-        run.ended = true;
-        if (run === current_run) {
-            show_status('the calculator stopped: ' + error);
-        }
+    } else if (number_text.test(value)) {
+        control.value = value;
     }
 }
 
-function save_screen() {
-    canvas.toBlob((blob) => {
-        const link = document.createElement('a');
-        link.href = URL.createObjectURL(blob);
-        link.download = 'vellaro-screen.png';
-        link.click();
-        setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-    }, 'image/png');
+function option_words() {
+    return report_options.flatMap((option) => option.words(option.controls.map(control_value)));
+}
+
+function run_values(run) {
+    const text = run.module.UTF8ToString(run.module._web_values());
+    return text === '' ? null : text.trimEnd().split('\n');
+}
+
+// What `vellaro --report F R1 R2 Q WORDS` writes for the run's values ('' without them). Called
+// straight, not by ccall: while the run waits for a key, ccall would take any call for one that
+// waits too.
+function report_text(run, words) {
+    const module = run.module;
+    const text = words.join('\n');
+    const size = module.lengthBytesUTF8(text) + 1;
+    const options = module._malloc(size);
+    module.stringToUTF8(text, options, size);
+    try {
+        return module.UTF8ToString(module._web_report(options));
+    } finally {
+        module._free(options);
+    }
+}
+
+function show_no_report() {
+    report_view.textContent = report_placeholder;
+    command_view.textContent = '';
+    plot_canvas.hidden = true;
+    report_buttons.forEach((button) => {
+        button.disabled = true;
+    });
+}
+
+// The report of the run's values, the plot when asked for, the command that prints the same, and
+// the page's address made the link to these values and options.
+function show_report(run) {
+    if (!run || run !== current_run || !run.module) {
+        return;
+    }
+    const values = run_values(run);
+    if (!values) {
+        return;
+    }
+    const words = option_words();
+    report_view.textContent = report_text(run, words);
+    command_view.textContent = ['vellaro --report', ...values, ...words].join(' ');
+    const module = run.module;
+    const plot = module._web_plot_rgba();
+    plot_canvas.hidden = plot === 0;
+    if (plot !== 0) {
+        const pixels = new Uint8ClampedArray(module.HEAPU8.buffer, plot, screen_bytes);
+        plot_canvas.getContext('2d').putImageData(
+            new ImageData(pixels, screen_width, screen_height), 0, 0);
+    }
+    report_buttons.forEach((button) => {
+        button.disabled = button.id === 'save-plot' && plot === 0;
+    });
+    share_values(values);
+}
+
+// ---- The shared link -----------------------------------------------------------------------
+
+const value_names = ['f', 'r1', 'r2', 'q'];
+const option_controls = report_options.flatMap((option) => option.controls);
+
+function share_values(values) {
+    const parameters = new URLSearchParams();
+    value_names.forEach((name, index) => parameters.set(name, values[index]));
+    for (const id of option_controls) {
+        const value = control_value(id);
+        if (value !== '') {
+            parameters.set(id, value);
+        }
+    }
+    const address = location.pathname + '?' + parameters;
+    history.replaceState(null, '', address);
+    share_link.href = address;
+}
+
+// A link's options set the controls, and its four values are typed into the first run as if
+// pasted, so the page opens on the screen and the report they give.
+function read_shared_link() {
+    const parameters = new URLSearchParams(location.search);
+    for (const id of option_controls) {
+        if (parameters.has(id)) {
+            set_control(id, parameters.get(id));
+        }
+    }
+    const values = value_names.map((name) => parameters.get(name) ?? '');
+    if (values.every((value) => value !== '' && number_text.test(value))) {
+        give_text(values.join('\n') + '\n');
+    }
+}
+
+// ---- Saving --------------------------------------------------------------------------------
+
+function save_blob(blob, file_name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = file_name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+function save_canvas(picture, file_name) {
+    picture.toBlob((blob) => save_blob(blob, file_name), 'image/png');
+}
+
+function save_report(extra_words, file_name, type) {
+    const run = current_run;
+    if (run && run.module) {
+        save_blob(new Blob([report_text(run, [...option_words(), ...extra_words])], {type}),
+                  file_name);
+    }
 }
 
 document.getElementById('run-again').addEventListener('click', start_run);
-band_choice.addEventListener('change', () => {
-    show_report(current_run);
-    key_field.focus();
-});
 document.getElementById('save-screen').addEventListener('click', () => {
-    save_screen();
-    key_field.focus();
+    save_canvas(canvas, 'vellaro-screen.png');
 });
+document.getElementById('save-text').addEventListener('click', () => {
+    save_report([], 'vellaro-report.txt', 'text/plain');
+});
+document.getElementById('save-csv').addEventListener('click', () => {
+    save_report(['--csv'], 'vellaro-report.csv', 'text/csv');
+});
+document.getElementById('save-json').addEventListener('click', () => {
+    save_report(['--json'], 'vellaro-report.json', 'application/json');
+});
+document.getElementById('save-plot').addEventListener('click', () => {
+    save_canvas(plot_canvas, 'vellaro-plot.png');
+});
+for (const id of option_controls) {
+    document.getElementById(id).addEventListener('change', () => show_report(current_run));
+}
 window.addEventListener('resize', choose_scale);
 choose_scale();
 start_run();
+read_shared_link();

@@ -1,50 +1,95 @@
-// The page's entry points into the WebAssembly build: a run of the calculator, and the design
-// report of the values the run read, with the band and its plot when the page asks for them.
+// The page's entry points into the WebAssembly build: a run of the calculator, the text of its
+// screen for a screen reader, and the design report of the values the run read, with the report
+// options of the command line, read by the command line's own parser.
 // The page (web/vellaro_page.js) starts each run in a fresh instance of the module, so every run
 // starts as a new process would.
+#include "app/options.h"
 #include "app/report.h"
 #include "app/report_output.h"
 #include "app/report_plot.h"
 #include "app/run_calculator.h"
 #include "calc/arithmetic_fault.h"
+#include "platform/core/console_cells.h"
 #include "platform/core/screen.h"
+#include "platform/run_state.h"
 
 #include <emscripten.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 std::optional<dialogue_values> values_of_this_run;
-std::string report_of_this_run;
+std::string text_of_this_call;
 bool plot_drawn = false;
 screen_buffer plot_screen;
 std::vector<std::uint8_t> plot_rgba(static_cast<std::size_t>(screen_width) * screen_height * 4);
 
-// What `vellaro --report F R1 R2 Q [--sweep]` writes: standard output, then standard error.
-void make_report(const dialogue_values& values, bool with_band) {
-    report_request request;
-    request.inputs = {values.f_mhz, values.r1, values.r2, values.q_target};
-    if (with_band) {
-        request.sweep = sweep_request{}; // 0.5 F to 1.5 F
+// The page's options, one a line, as words of a command line after the values.
+std::vector<std::string_view> option_words(std::string_view options) {
+    std::vector<std::string_view> words;
+    while (!options.empty()) {
+        const std::size_t end = options.find('\n');
+        if (end != 0) {
+            words.push_back(options.substr(0, end));
+        }
+        options = end == std::string_view::npos ? std::string_view() : options.substr(end + 1);
     }
+    return words;
+}
+
+// The page's options read as `vellaro --report F R1 R2 Q OPTIONS` reads them, with the run's
+// values (exact, not through their text) in place of the placeholders.
+command_options options_of(const dialogue_values& values, std::string_view options) {
+    std::vector<std::string_view> words{"--report", "1", "2", "3", "4"};
+    const std::vector<std::string_view> given = option_words(options);
+    words.insert(words.end(), given.begin(), given.end());
+    command_options parsed = parse_command_line(words);
+    parsed.report.inputs = {values.f_mhz, values.r1, values.r2, values.q_target};
+    return parsed;
+}
+
+void draw_plot(const report_request& request, const design_report& report) {
+    draw_band_plot(report, band_of(request.sweep.value_or(sweep_request{}), request.inputs.f_mhz),
+                   plot_screen);
+    screen_to_rgba(plot_screen, plot_rgba.data());
+    plot_drawn = true;
+}
+
+// What `vellaro --report F R1 R2 Q OPTIONS` writes: standard output, then standard error. The
+// plot (--plot, whatever its file name) is drawn for the page instead of written.
+std::string report_of(const dialogue_values& values, std::string_view options) {
+    const command_options parsed = options_of(values, options);
+    if (parsed.action != command_action::report || parsed.report.batch) {
+        return "vellaro: " +
+               (parsed.error.empty() ? std::string("unusable options") : parsed.error) + "\n";
+    }
+    const report_request& request = parsed.report;
     if (const std::string error = report_request_error(request); !error.empty()) {
-        report_of_this_run = "vellaro: " + error + "\n";
-        return;
+        return "vellaro: " + error + "\n";
     }
     const design_report report =
-        make_design_report(request.inputs, settings_of(request, values.f_mhz));
-    report_of_this_run = report_text(report, {});
+        make_design_report(request.inputs, settings_of(request, request.inputs.f_mhz));
+    std::string text = request.json  ? report_json(report, {})
+                       : request.csv ? report_csv_header() + report_csv_row(1, report)
+                                     : report_text(report, {});
     if (report.fault) {
-        report_of_this_run += fault_error_text(*report.fault);
-    } else if (with_band) {
-        draw_band_plot(report, band_of(*request.sweep, values.f_mhz), plot_screen);
-        screen_to_rgba(plot_screen, plot_rgba.data());
-        plot_drawn = true;
+        // JSON and CSV carry the fault themselves; the text has the fault lines after it.
+        return request.json || request.csv ? text : text + fault_error_text(*report.fault);
     }
+    if (!request.plot_path.empty()) {
+        draw_plot(request, report);
+    }
+    return text;
+}
+
+// A cell shows nothing when it holds a blank or is drawn in the background's colour.
+char shown_byte(const console_cell& cell) {
+    return cell.byte == 0xA0 || cell.colour == 0 ? ' ' : static_cast<char>(cell.byte);
 }
 
 } // namespace
@@ -55,15 +100,51 @@ EMSCRIPTEN_KEEPALIVE int web_run() {
     return run_calculator(&values_of_this_run);
 }
 
-// The report of this run's values, empty while the dialogue has not all four; with_band adds the
-// band around F and draws its plot. Valid until the next call.
-EMSCRIPTEN_KEEPALIVE const char* web_report(int with_band) {
-    report_of_this_run.clear();
+// The console's 30 rows as the screen shows them, one a line, their trailing blanks cut: Latin-1
+// bytes as UTF-8. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* web_screen_text() {
+    const console_cells& cells = current_run().console.cells;
+    text_of_this_call.clear();
+    for (int row = 1; row <= console_rows; ++row) {
+        std::string line;
+        for (int column = 1; column <= console_columns; ++column) {
+            const auto byte = static_cast<unsigned char>(shown_byte(cells_at(cells, row, column)));
+            if (byte < 0x80) {
+                line += static_cast<char>(byte);
+            } else {
+                line +=
+                    {static_cast<char>(0xC0 | byte >> 6), static_cast<char>(0x80 | (byte & 0x3F))};
+            }
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        text_of_this_call += line + "\n";
+    }
+    return text_of_this_call.c_str();
+}
+
+// The four values the run read, one a line, each as the shortest text that reads back the same;
+// empty while the dialogue has not all four.
+EMSCRIPTEN_KEEPALIVE const char* web_values() {
+    text_of_this_call.clear();
+    if (values_of_this_run) {
+        const dialogue_values& values = *values_of_this_run;
+        for (const float value : {values.f_mhz, values.r1, values.r2, values.q_target}) {
+            text_of_this_call += float_text(value) + "\n";
+        }
+    }
+    return text_of_this_call.c_str();
+}
+
+// The report of this run's values with the report options given one a line (--series=E12,
+// --sweep=7:21:201, --plot=plot.png, --csv ...); empty while the dialogue has not all four
+// values. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* web_report(const char* options) {
+    text_of_this_call.clear();
     plot_drawn = false;
     if (values_of_this_run) {
-        make_report(*values_of_this_run, with_band != 0);
+        text_of_this_call = report_of(*values_of_this_run, options);
     }
-    return report_of_this_run.c_str();
+    return text_of_this_call.c_str();
 }
 
 // The plot of the last report as 640 x 480 RGBA pixels; null when it has none.

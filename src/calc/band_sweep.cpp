@@ -1,6 +1,8 @@
 #include "calc/band_sweep.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -15,9 +17,8 @@ struct circuit {
 
 enum class band_limit { vswr_1_5, vswr_2, gain_3_db };
 
-// Whether the network is inside the band at f for one of the limits.
-bool inside(const circuit& c, band_limit limit, double gain_at_f_db, double f) {
-    const sweep_point point = sweep_point_at(c.parts, c.source_ohms, c.load_ohms, f);
+// Whether a point of the band is inside it for one of the limits.
+bool within(const sweep_point& point, band_limit limit, double gain_at_f_db) {
     switch (limit) {
     case band_limit::vswr_1_5:
         return point.match.vswr <= 1.5;
@@ -29,39 +30,103 @@ bool inside(const circuit& c, band_limit limit, double gain_at_f_db, double f) {
     return false;
 }
 
-// From F outward in small geometric steps to the first point outside, then bisection between
-// the last point inside and it. A step of 0.05 % resolves the band of a network of Q 1000.
-band_edge find_edge(const circuit& c, band_limit limit, double gain_at_f_db, double f_hz,
-                    const sweep_band& band, double direction) {
-    constexpr double step = 1.0005;
-    constexpr double reach = 1000.0;
-    const double factor = direction > 0 ? step : 1.0 / step;
-    double last_inside = f_hz;
-    double f = f_hz * factor;
-    while (f < f_hz * reach && f > f_hz / reach) {
-        if (!inside(c, limit, gain_at_f_db, f)) {
-            double outside = f;
-            for (int i = 0; i < 100 && std::abs(outside - last_inside) > 1e-12 * f_hz; ++i) {
-                const double middle = 0.5 * (outside + last_inside);
-                (inside(c, limit, gain_at_f_db, middle) ? last_inside : outside) = middle;
-            }
-            const double edge = 0.5 * (outside + last_inside);
-            const bool in_sweep = edge >= band.start_hz && edge <= band.stop_hz;
-            return {in_sweep ? edge_state::found : edge_state::outside_sweep, edge};
-        }
-        last_inside = f;
-        f *= factor;
-    }
-    return {edge_state::none, 0.0};
+struct edge_search {
+    circuit c;
+    band_limit limit;
+    double gain_at_f_db;
+    double f_hz;
+    std::span<const sweep_point> grid; // the sweep's points, rising in frequency
+    double first_step;                 // in log frequency: a fraction of the band's width
+};
+
+bool inside(const edge_search& s, double f) {
+    return within(sweep_point_at(s.c.parts, s.c.source_ohms, s.c.load_ohms, f), s.limit,
+                  s.gain_at_f_db);
 }
 
-band_edges find_edges(const circuit& c, band_limit limit, double gain_at_f_db, double f_hz,
-                      const sweep_band& band) {
-    if (!inside(c, limit, gain_at_f_db, f_hz)) {
+// The loaded Q the width of the band scales with, from the parts' reactances at F: the largest
+// of series |X| / R and shunt R / |X|, taken against the lower and the higher resistance, so that
+// it errs on the high side (finer steps). At least 1; at most 1e6, which bounds the steps.
+double network_q(const circuit& c, double f_hz) {
+    const double omega = 2.0 * 3.141592653589793 * f_hz;
+    const double low = std::min(c.source_ohms, c.load_ohms);
+    const double high = std::max(c.source_ohms, c.load_ohms);
+    double q = 1.0;
+    for (const ladder_part& part : c.parts) {
+        if (part.kind == part_kind::wire) {
+            continue;
+        }
+        const double x = std::abs(part.kind == part_kind::inductor ? omega * part.value
+                                                                   : 1.0 / (omega * part.value));
+        if (std::isfinite(x) && x > 0.0) {
+            q = std::max(q, part.placement == part_placement::series ? x / low : high / x);
+        }
+    }
+    return std::min(q, 1e6);
+}
+
+// Bisection between the last frequency inside the band and the first outside, to 1e-12 F.
+band_edge bisected_edge(const edge_search& s, const sweep_band& band, double last_inside,
+                        double outside) {
+    for (int i = 0; i < 100 && std::abs(outside - last_inside) > 1e-12 * s.f_hz; ++i) {
+        const double middle = 0.5 * (outside + last_inside);
+        (inside(s, middle) ? last_inside : outside) = middle;
+    }
+    const double edge = 0.5 * (outside + last_inside);
+    const bool in_sweep = edge >= band.start_hz && edge <= band.stop_hz;
+    return {in_sweep ? edge_state::found : edge_state::outside_sweep, edge};
+}
+
+// From F outward to the first frequency outside the band, then bisection. The probes are the
+// sweep's own points, already computed, wherever they lie closer together than the step; between
+// them and beyond the sweep, steps in log frequency of a twentieth of 1 / Q near F, growing with
+// the distance from F to 5 % of it, as far as 1000 F or F / 1000.
+band_edge find_edge(const edge_search& s, const sweep_band& band, bool upward) {
+    constexpr double growth = 0.05;
+    const double reach = std::log(1000.0);
+    const auto beyond_f = upward ? std::upper_bound(s.grid.begin(), s.grid.end(), s.f_hz,
+                                                    [](double f, const sweep_point& point) {
+                                                        return f < point.frequency_hz;
+                                                    })
+                                 : std::lower_bound(s.grid.begin(), s.grid.end(), s.f_hz,
+                                                    [](const sweep_point& point, double f) {
+                                                        return point.frequency_hz < f;
+                                                    });
+    // The next grid point outward: index into the grid, counting down when going down.
+    std::ptrdiff_t next = upward ? beyond_f - s.grid.begin() : beyond_f - s.grid.begin() - 1;
+    const std::ptrdiff_t grid_size = std::ssize(s.grid);
+    double last_inside = s.f_hz;
+    double distance = 0.0; // |log(f / F)| of last_inside
+    for (;;) {
+        const double stepped = distance + std::max(s.first_step, growth * distance);
+        double f = s.f_hz * std::exp(upward ? stepped : -stepped);
+        bool in_band = false;
+        const bool grid_point_first =
+            next >= 0 && next < grid_size &&
+            (upward ? s.grid[next].frequency_hz <= f : s.grid[next].frequency_hz >= f);
+        if (grid_point_first) {
+            f = s.grid[next].frequency_hz;
+            in_band = within(s.grid[next], s.limit, s.gain_at_f_db);
+            next += upward ? 1 : -1;
+        } else {
+            in_band = inside(s, f);
+        }
+        distance = std::abs(std::log(f / s.f_hz));
+        if (!(distance < reach)) {
+            return {edge_state::none, 0.0};
+        }
+        if (!in_band) {
+            return bisected_edge(s, band, last_inside, f);
+        }
+        last_inside = f;
+    }
+}
+
+band_edges find_edges(const edge_search& s, const sweep_point& at_f, const sweep_band& band) {
+    if (!within(at_f, s.limit, s.gain_at_f_db)) {
         return {{edge_state::not_at_f, 0.0}, {edge_state::not_at_f, 0.0}};
     }
-    return {find_edge(c, limit, gain_at_f_db, f_hz, band, -1.0),
-            find_edge(c, limit, gain_at_f_db, f_hz, band, +1.0)};
+    return {find_edge(s, band, false), find_edge(s, band, true)};
 }
 
 bool exists(const band_edge& edge) {
@@ -94,9 +159,18 @@ band_figures analyse_band(std::span<const ladder_part> parts, double source_ohms
     band_figures figures;
     figures.at_f = sweep_point_at(parts, source_ohms, load_ohms, f_hz);
     const double gain_at_f = figures.at_f.gain_db;
-    figures.vswr_1_5 = find_edges(c, band_limit::vswr_1_5, gain_at_f, f_hz, band);
-    figures.vswr_2 = find_edges(c, band_limit::vswr_2, gain_at_f, f_hz, band);
-    figures.gain_3_db = find_edges(c, band_limit::gain_3_db, gain_at_f, f_hz, band);
+    for (int i = 0; i < band.points; ++i) {
+        figures.points.push_back(
+            sweep_point_at(parts, source_ohms, load_ohms, sweep_frequency(band, i)));
+    }
+    const double first_step = 0.05 / network_q(c, f_hz);
+    const auto edges_of = [&](band_limit limit) {
+        return find_edges({c, limit, gain_at_f, f_hz, figures.points, first_step}, figures.at_f,
+                          band);
+    };
+    figures.vswr_1_5 = edges_of(band_limit::vswr_1_5);
+    figures.vswr_2 = edges_of(band_limit::vswr_2);
+    figures.gain_3_db = edges_of(band_limit::gain_3_db);
     if (exists(figures.gain_3_db.lower) && exists(figures.gain_3_db.upper)) {
         figures.f_over_bandwidth =
             f_hz / (figures.gain_3_db.upper.frequency_hz - figures.gain_3_db.lower.frequency_hz);
@@ -105,9 +179,5 @@ band_figures analyse_band(std::span<const ladder_part> parts, double source_ohms
         gain_at_f - sweep_point_at(parts, source_ohms, load_ohms, 2.0 * f_hz).gain_db;
     figures.attenuation_3f_db =
         gain_at_f - sweep_point_at(parts, source_ohms, load_ohms, 3.0 * f_hz).gain_db;
-    for (int i = 0; i < band.points; ++i) {
-        figures.points.push_back(
-            sweep_point_at(parts, source_ohms, load_ohms, sweep_frequency(band, i)));
-    }
     return figures;
 }

@@ -1,14 +1,9 @@
 #include "calc/design_line.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace {
-
-std::string fixed_text(double value, int decimals) {
-    std::string text;
-    append_formatted(text, "%.*f", decimals, value);
-    return text;
-}
 
 // The printed number with its unit letter as a decimal exponent, read in one go: 346.1p is the
 // double nearest 346.1e-12, which 346.1 / 1e12 (two roundings) can miss in the last place.
@@ -31,10 +26,27 @@ void note_place(network_design& design, std::size_t place) {
 
 } // namespace
 
+std::string fixed_decimals(double value, int decimals) {
+    char digits[400]; // the largest double with its decimals
+    if (std::isfinite(value)) {
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value,
+                                                std::chars_format::fixed, decimals);
+        if (error == std::errc()) {
+            return std::string(digits, end);
+        }
+    }
+    std::string text;
+    append_formatted(text, "%.*f", decimals, value);
+    return text;
+}
+
 void start_line(network_design& design, int row) {
     constexpr int result_column = 10;
     design.row = row;
     design.column = result_column;
+    // Room for the whole line at once: three parts and the Q take about 60 characters, and
+    // growing the text on the way would allocate it three times.
+    design.line.reserve(design.line.size() + 80);
 }
 
 void append_part(network_design& design, std::size_t place, single value) {
@@ -44,7 +56,7 @@ void append_part(network_design& design, std::size_t place, single value) {
     designed_part& made = design.parts[place];
     made.present = true;
     made.value = value.value;
-    made.text = fixed_text(printed(value), inductor ? 3 : 1);
+    made.text = fixed_decimals(printed(value), inductor ? 3 : 1);
     made.printed_si = printed_in_si(made.text, part.kind);
     design.line += part.label;
     design.line += '=';
@@ -63,7 +75,7 @@ void append_no_part(network_design& design, std::size_t place) {
 
 void append_q(network_design& design, double q_reached) {
     design.q_reached = q_reached;
-    design.q_text = fixed_text(q_reached, 2);
+    design.q_text = fixed_decimals(q_reached, 2);
     std::from_chars(design.q_text.data(), design.q_text.data() + design.q_text.size(),
                     design.q_printed);
     design.line += "(Q=" + design.q_text + ")";

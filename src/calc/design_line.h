@@ -6,6 +6,14 @@
 #include "calc/designs.h"
 #include "calc/numeric.h"
 
+#include <string>
+
+// The number with `decimals` digits after the point, exactly as printf's "%.*f" writes it. The
+// library's fixed conversion gives the same correctly rounded digits without printf's set-up,
+// which costs more than the conversion itself; where it has none (the page's library), and for
+// infinities and NaNs, it is printf.
+std::string fixed_decimals(double value, int decimals);
+
 // The line begins on that row of the screen, in the column where every result line begins.
 void start_line(network_design& design, int row);
 // "L11=0.861u     ": inductances with 3 decimals, capacitances with 1.

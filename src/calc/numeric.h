@@ -166,7 +166,8 @@ inline wide_float checked_value(int i) {
 }
 
 template <operation op, typename left_term, typename right_term>
-wide_float checked_value(const chain_node<op, left_term, right_term>& node) {
+[[gnu::always_inline]] inline wide_float
+checked_value(const chain_node<op, left_term, right_term>& node) {
     const wide_float a = checked_value(node.left);
     const wide_float b = checked_value(node.right);
     const wide_float result = apply<op>(a, b);
@@ -182,7 +183,8 @@ wide_float checked_value(const chain_node<op, left_term, right_term>& node) {
 // Like the math library: a negative argument (not -0) reports "sqrt: DOMAIN error" and yields a
 // NaN. The report travels with the domain fault of the comparison that follows.
 template <typename argument_term>
-wide_float checked_value(const square_root_node<argument_term>& node) {
+[[gnu::always_inline]] inline wide_float
+checked_value(const square_root_node<argument_term>& node) {
     const wide_float x = checked_value(node.argument);
     if (x < 0.0)
         return square_root_of_negative();

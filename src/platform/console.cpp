@@ -19,17 +19,12 @@ void echo_line_end(console_cells& cells) {
     cells_line_feed(cells);
 }
 
-void forget_input_line(typed_lines& typed) {
-    typed.line.clear();
-    typed.taken = 0;
-}
-
 } // namespace
 
 void console_write(std::string_view text) {
     const std::string bytes = with_crlf(text);
     run_state& run = current_run();
-    if (run.display.active == active_display::plain) {
+    if (run.display.active == display_place::plain) {
         stream_write_output(plain_lines_feed(run.display.plain, bytes));
     } else if (display_stdout_enabled()) {
         // All of it at once, so a prompt is complete on the terminal before the read waits.
@@ -47,38 +42,32 @@ void console_write_line(std::string_view text) {
 }
 
 int console_read_number(float& value) {
-    typed_lines& typed = current_run().typed;
-    while (!typed.ended) {
-        const std::string_view rest = std::string_view(typed.line).substr(typed.taken);
+    run_state& run = current_run();
+    typed_text& typed = run.typed;
+    for (;;) {
+        const std::string_view rest = typed_line_rest(typed);
         if (only_white_space(rest)) {
-            forget_input_line(typed);
-            if (!display_read_line(typed.line)) {
-                forget_input_line(typed);
-                typed.ended = true;
-                break;
+            typed_forget_line(typed);
+            if (!display_read_line()) {
+                return -1;
             }
-            echo_line_end(current_run().console.cells);
+            echo_line_end(run.console.cells);
             continue;
         }
-        number_scan scan = scan_number(rest);
+        const number_scan scan = scan_number(rest);
         if (scan.found) {
             value = scan.value;
             typed.taken += scan.consumed;
             return 1;
         }
         // A reply that is no number is dropped whole; the read goes on with the next line.
-        forget_input_line(typed);
+        typed_forget_line(typed);
     }
-    return -1;
 }
 
 // The key wait reads a fresh key: what the last line still held is not a key press.
 int console_wait_key() {
-    typed_lines& typed = current_run().typed;
-    forget_input_line(typed);
-    if (typed.ended) {
-        return -1;
-    }
+    typed_forget_line(current_run().typed);
     return display_wait_key();
 }
 

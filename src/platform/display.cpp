@@ -47,7 +47,7 @@ display_facts facts_of_this_run(const display_state& display) {
 // terminal without one the picture itself stays, the cursor below it.
 void paint_terminal(run_state& run) {
     display_state& display = run.display;
-    if (display.active != active_display::terminal) {
+    if (display.active != display_place::terminal) {
         return;
     }
     int rows = console_rows;
@@ -82,12 +82,12 @@ text_cursor cursor_shown(const run_state& run, bool visible) {
 }
 
 bool keys_from_window(const display_state& display) {
-    return display.active == active_display::window && display.choice.keys_from_window;
+    return display.active == display_place::window && display.choice.keys_from_window;
 }
 
 // Shows the window before a wait on standard input (a script driving the window).
 void present_window_if_shown(const run_state& run) {
-    if (run.display.active == active_display::window) {
+    if (run.display.active == display_place::window) {
         window_present(run.display.window, run.screen, cursor_shown(run, false));
     }
 }
@@ -101,25 +101,34 @@ void end_if_display_lost(const input_event& event) {
     }
 }
 
-// The editor's outcome as display_read_line answers it.
-bool finish_line(line_editor& editor, edit_outcome outcome, std::string& line) {
+// The editor's outcome as display_read_line answers it: the edited line becomes the current one.
+bool finish_line(const line_editor& editor, edit_outcome outcome, typed_text& typed) {
     if (outcome == edit_outcome::interrupted) {
         // A break at a prompt, as the terminal's interrupt: the run ends with the status a shell
         // gives an interrupted program, after the display is restored.
         throw program_end{status_interrupted};
     }
-    line = outcome == edit_outcome::line_ended ? std::move(editor.line) : std::string();
-    return outcome == edit_outcome::line_ended;
+    if (outcome != edit_outcome::line_ended) {
+        typed_end(typed);
+        return false;
+    }
+    typed_set_line(typed, editor.line);
+    return true;
 }
 
-bool window_read_line(run_state& run, std::string& line) {
+bool window_read_line(run_state& run) {
     display_state& display = run.display;
+    typed_text& typed = run.typed;
+    if (typed.ended) {
+        return false;
+    }
     line_editor editor = line_editor_start(run.console);
     for (;;) {
         input_event event;
-        if (!display.paste_rest.empty()) {
-            event = {input_kind::text, std::move(display.paste_rest), 0};
-            display.paste_rest.clear();
+        if (!typed.bytes.empty()) {
+            // The rest of a paste: the next lines typed.
+            event = {input_kind::text, std::move(typed.bytes), 0};
+            typed.bytes.clear();
         } else {
             event = window_next_event(display.window, run.screen, cursor_shown(run, true),
                                       window_wait::line);
@@ -132,22 +141,22 @@ bool window_read_line(run_state& run, std::string& line) {
             continue;
         }
         if (event.kind == input_kind::text) {
-            display.paste_rest = event.text.substr(consumed);
+            typed.bytes = event.text.substr(consumed);
         }
         window_present(display.window, run.screen, cursor_shown(run, false));
-        return finish_line(editor, outcome, line);
+        return finish_line(editor, outcome, typed);
     }
 }
 
 // A line typed at the terminal, edited by the program: the terminal echoes nothing itself, so a
 // key typed ahead shows only when the read takes its line, at the prompt it answers. The terminal
 // is painted from the cells after every key, and whole again after a resize or a resume.
-bool terminal_read_line(run_state& run, std::string& line) {
+bool terminal_read_line(run_state& run) {
     line_editor editor = line_editor_start(run.console);
     const terminal_editing_keys keys = terminal_keys();
     for (;;) {
         paint_terminal(run);
-        const input_event event = text_next_terminal_event(run.display.input, keys);
+        const input_event event = text_next_terminal_event(run.typed, keys);
         if (event.kind == input_kind::redraw) {
             run.display.picture.valid = false;
             continue;
@@ -156,39 +165,38 @@ bool terminal_read_line(run_state& run, std::string& line) {
         const edit_outcome outcome =
             line_editor_apply(editor, run.console, run.screen, event, consumed);
         if (outcome != edit_outcome::goes_on) {
-            return finish_line(editor, outcome, line);
+            return finish_line(editor, outcome, run.typed);
         }
     }
 }
 
-bool piped_read_line(run_state& run, std::string& line) {
+bool piped_read_line(run_state& run) {
     present_window_if_shown(run);
     paint_terminal(run);
-    if (!text_read_line(run.display.input, line)) {
+    typed_text& typed = run.typed;
+    if (!text_read_line(typed)) {
         return false;
     }
-    echo_piped_line(run.console, run.screen, line);
-    if (run.display.active == active_display::plain) {
-        if (!run.display.input.in_memory && is_terminal(STDIN_FILENO)) {
-            plain_lines_line_typed(run.display.plain); // the terminal echoed it, Enter too
-        } else {
+    echo_piped_line(run.console, run.screen, typed_line(typed));
+    if (run.display.active == display_place::plain) {
+        if (typed.in_memory || !is_terminal(STDIN_FILENO)) {
             // Nobody typed it: the transcript shows the value after its prompt.
-            stream_write_output(line + "\r\n");
-            plain_lines_line_typed(run.display.plain);
+            stream_write_output(std::string(typed_line(typed)) + "\r\n");
         }
+        plain_lines_line_typed(run.display.plain); // else the terminal echoed it, Enter too
     }
     return true;
 }
 
-void open_terminal(display_state& display, terminal_capabilities terminal) {
-    display.active = active_display::terminal;
+void open_terminal(run_state& run, terminal_capabilities terminal) {
+    display_state& display = run.display;
     display.terminal = std::move(terminal);
     // Line mode before the first prompt, so even a key typed during the set-up waits, unechoed,
     // for the read of its line.
     std::string typed_ahead;
     display.choice.lines_edited_here =
         display.choice.lines_edited_here && terminal_enter_line_mode(typed_ahead);
-    display.input.pending += typed_ahead;
+    run.typed.bytes += typed_ahead;
     terminal_take_screen(display.terminal.enter_alternate, display.terminal.leave_alternate,
                          display.terminal.attributes_off + display.terminal.clear_all);
 }
@@ -233,7 +241,7 @@ bool display_open() {
     run_state& run = current_run();
     display_state& display = run.display;
     if (run.streams.in_memory) {
-        display.active = active_display::text_stream;
+        display.active = display_place::text_stream;
         display.choice = display_choice{};
         display.choice.place = display_place::text_stream;
         return true;
@@ -257,70 +265,70 @@ bool display_open() {
     switch (display.choice.place) {
     case display_place::window:
         display.window = attempt.session;
-        display.active = active_display::window;
         tell_where_to_type(display.choice);
-        return true;
-    case display_place::terminal:
-        open_terminal(display, std::move(terminal));
-        return true;
-    case display_place::plain:
-        display.active = active_display::plain;
-        return true;
-    case display_place::text_stream:
-        display.active = active_display::text_stream;
-        return true;
-    case display_place::none:
         break;
+    case display_place::terminal:
+        open_terminal(run, std::move(terminal));
+        break;
+    case display_place::plain:
+    case display_place::text_stream:
+        break;
+    case display_place::none:
+        stream_write_error_lines("vellaro: " + display.choice.reason + "\n");
+        return false;
     }
-    stream_write_error_lines("vellaro: " + display.choice.reason + "\n");
-    return false;
+    display.active = display.choice.place;
+    return true;
 }
 
 void display_close() {
     run_state& run = current_run();
     display_state& display = run.display;
-    if (display.active != active_display::closed) {
+    if (display.active != display_place::none) {
         // Written before the display is restored, so it shows what the user saw last.
         write_screenshot(display, run.screen);
-        if (display.active == active_display::window) {
+        if (display.active == display_place::window) {
             window_close(display.window);
             display.window = nullptr;
             leave_window_results(run);
-        } else if (display.active == active_display::terminal) {
+        } else if (display.active == display_place::terminal) {
             paint_terminal(run);
             terminal_give_back_screen();
         }
-        display.active = active_display::closed;
+        display.active = display_place::none;
     }
     stream_flush_held_errors();
 }
 
 bool display_stdout_enabled() {
     const display_state& display = current_run().display;
-    return display.active == active_display::closed || display.choice.console_to_stdout;
+    return display.active == display_place::none || display.choice.console_to_stdout;
 }
 
-bool display_read_line(std::string& line) {
+bool display_read_line() {
     run_state& run = current_run();
-    line.clear();
     if (keys_from_window(run.display)) {
-        return window_read_line(run, line);
+        return window_read_line(run);
     }
-    if (run.display.active == active_display::terminal && run.display.choice.lines_edited_here &&
-        !run.display.input.ended) {
-        return terminal_read_line(run, line);
+    if (run.display.active == display_place::terminal && run.display.choice.lines_edited_here &&
+        !run.typed.ended) {
+        return terminal_read_line(run);
     }
-    return piped_read_line(run, line);
+    return piped_read_line(run);
 }
 
 int display_wait_key() {
     run_state& run = current_run();
     display_state& display = run.display;
+    typed_text& typed = run.typed;
     if (keys_from_window(display)) {
-        if (!display.paste_rest.empty()) {
+        if (typed.ended) {
+            return -1;
+        }
+        if (!typed.bytes.empty()) {
             // Pasted text not yet read is typed ahead: a key pressed before the wait.
-            const auto key = static_cast<unsigned char>(display.paste_rest.front());
-            display.paste_rest.clear();
+            const auto key = static_cast<unsigned char>(typed.bytes.front());
+            typed.bytes.clear();
             return key;
         }
         const input_event key = window_next_event(display.window, run.screen,
@@ -331,8 +339,7 @@ int display_wait_key() {
     present_window_if_shown(run);
     for (;;) {
         paint_terminal(run);
-        const key_press press =
-            text_wait_key(display.input, !display.input.in_memory && is_terminal(STDIN_FILENO));
+        const key_press press = text_wait_key(typed, !typed.in_memory && is_terminal(STDIN_FILENO));
         if (!press.redraw) {
             return press.key;
         }
@@ -344,8 +351,9 @@ void display_use_memory(std::string input) {
     run_state& run = start_new_run();
     run.streams.in_memory = true;
     run.display.asked = display_kind::text;
-    run.display.input.pending = std::move(input);
-    run.display.input.in_memory = true;
+    run.typed.bytes = std::move(input);
+    run.typed.in_memory = true;
+    run.typed.ended = true; // all of it is there already
 }
 
 const std::string& display_memory_output() {

@@ -29,9 +29,10 @@ void display_close();
 // Whether console bytes go to standard output (not when the window is the console of a terminal).
 bool display_stdout_enabled();
 
-// One typed line without its terminator, echoed into the screen by the line editor (not its line
-// end). False at end of input. Ctrl-C in the window throws program_end{130}.
-bool display_read_line(std::string& line);
+// The next typed line becomes the current line of the run's typed text (run_state.h), echoed
+// into the screen by the line editor (not its line end). False at end of input, and at once
+// after it. Ctrl-C in the window throws program_end{130}.
+bool display_read_line();
 // One key's first code; -1 at end of input.
 int display_wait_key();
 

@@ -1,12 +1,20 @@
-// The one owner of the platform's state: everything a run changes (the screen, the graphics
-// state, the console with its escape parser, cells and typed lines, the display, the output
-// streams) lives in one run_state. A run starts with a fresh one and the next run replaces it
-// whole, so nothing can be left over from an earlier run and no list of resets can forget a
-// variable: a run in memory starts as fresh as a new process.
+// The owner of the platform's state for a run: everything a run changes (the screen, the
+// graphics state, the console with its escape parser and cells, the typed text, the display,
+// the output streams) lives in one run_state. A run starts with a fresh one and the next run
+// replaces it whole, so nothing can be left over from an earlier run and no list of resets can
+// forget a variable: a run in memory starts as fresh as a new process.
 //
 // The classic graphics and console functions (graphics.h, console.h) are thin over
-// current_run(). The only state outside it is the terminal's restoration data in
-// platform/os/terminal.cpp, which the signal handlers need.
+// current_run(). State outside it is state that must be reached from where no run is at hand,
+// or that belongs to the process:
+//   - the terminal's restoration data and wake-up pipe (platform/os/terminal.cpp), which the
+//     signal handlers need;
+//   - the jump back into the window's wait when the X connection is lost
+//     (platform/display/window_sdl.cpp), which Xlib's error handler needs;
+//   - the handles of the libraries opened with dlopen (SDL2, libpng, terminfo), once a process;
+//   - the calculation's arithmetic fault lines waiting to be written (calc/numeric.cpp);
+//   - the page's values, report and plot between its calls (app/web_entry.cpp);
+//   - getopt's scan position, which the option parser starts afresh at each parse.
 #pragma once
 
 #include "platform/core/console_escape.h"
@@ -21,28 +29,15 @@
 #include <cstddef>
 #include <string>
 
-// The last typed line and how much of it the numbers read so far have taken. An index rather
-// than erasing from the front keeps a long line of numbers linear.
-struct typed_lines {
-    std::string line;
-    std::size_t taken = 0;
-    // End of input is final: once seen, no read waits again.
-    bool ended = false;
-};
-
-enum class active_display { closed, window, terminal, plain, text_stream };
-
 struct display_state {
     display_kind asked = display_kind::automatic;
     bool window_keys_asked = false; // --input=window
     std::string screenshot_path;    // empty: no screenshot
     bool screenshot_failed = false;
-    active_display active = active_display::closed;
+    // Where the screen is shown now: none before the open and after the close.
+    display_place active = display_place::none;
     display_choice choice;
     window_session* window = nullptr;
-    text_input input;
-    // What a paste into the window held after its first line end: the next lines typed.
-    std::string paste_rest;
     // The terminal painted from the cells (active terminal), or written as plain lines.
     terminal_capabilities terminal;
     terminal_picture picture;
@@ -64,7 +59,7 @@ struct run_state {
     screen_buffer screen;
     graphics_state graphics;
     console_model console;
-    typed_lines typed;
+    typed_text typed;
     display_state display;
     output_streams streams;
 };

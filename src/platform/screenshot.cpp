@@ -1,11 +1,12 @@
 #include "platform/screenshot.h"
 
-#include "platform/core/png_encoding.h"
 #include "platform/os/file_writer.h"
+#include "platform/os/png_encoding.h"
 
 bool write_screen_png(const screen_buffer& screen, const std::string& path, std::string& error) {
     std::string png;
-    if (!encode_screen_png(screen, png)) {
+    if (!encode_indexed_png({screen.pixels.data(), screen_width, screen_height, vga_palette},
+                            png)) {
         error = "the PNG encoder failed";
         return false;
     }

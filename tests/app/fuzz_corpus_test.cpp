@@ -3,6 +3,7 @@
 #include "console_check.h"
 #include "number_reader_check.h"
 #include "run_check.h"
+#include "touchstone_check.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ const fuzz_target targets[] = {
     {"number_reader", check_number_scan},
     {"console", check_console_bytes},
     {"run", check_run},
+    {"touchstone", check_touchstone},
 };
 
 std::vector<std::filesystem::path> corpus_files(const char* target) {

@@ -24,21 +24,6 @@ void expect_cursor(int row, int column, const std::string& context) {
     EXPECT_EQ(cursor.column, column) << context;
 }
 
-std::string printable(std::string_view bytes) {
-    std::string shown;
-    for (char c : bytes) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-            shown += hex;
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
 struct cursor_case {
     std::string bytes;
     int row;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 void fresh_console(std::string input) {
     display_use_memory(std::move(input));
 }
@@ -74,4 +76,19 @@ int cell_colour(int row, int column) {
 std::string run_with_input(const std::string& input, const std::function<std::string()>& body) {
     fresh_console(input);
     return body();
+}
+
+std::string printable(std::string_view bytes) {
+    std::string shown;
+    for (char c : bytes) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+            shown += hex;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }

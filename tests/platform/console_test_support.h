@@ -20,3 +20,6 @@ int cell_colour(int row, int column);
 
 // Runs body in a fresh run whose standard input holds input; returns body's result.
 std::string run_with_input(const std::string& input, const std::function<std::string()>& body);
+
+// Bytes as text for a failure message: controls and bytes above 0x7e as \xNN.
+std::string printable(std::string_view bytes);

@@ -1,5 +1,7 @@
 #include "platform/screenshot.h"
 
+#include "scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,16 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PngOutput : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        char name[] = "/tmp/vellaro-png-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        directory_ = name;
-    }
-    void TearDown() override { fs::remove_all(directory_); }
-    fs::path directory_;
-};
+using PngOutput = ScratchFolder;
 
 struct png_picture {
     png_uint_32 width = 0, height = 0;

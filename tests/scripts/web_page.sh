@@ -22,7 +22,7 @@ if ! "$source_dir/tools/web_build.sh" --build-dir "$web_dir" >"$work/build.log" 
     finish web_page
 fi
 
-# playwright-core as the lock file has it, installed again only when the lock file changed.
+# playwright-core and axe-core as the lock file has them, installed again only when the lock file changed.
 modules=$build_dir/web-test-modules
 if ! cmp -s "$source_dir/tests/web/package-lock.json" "$modules/package-lock.json"; then
     mkdir -p "$modules"
@@ -51,7 +51,8 @@ if [ -z "$port" ]; then
     finish web_page
 fi
 
-VELLARO_PAGE_URL=http://127.0.0.1:$port/ VELLARO_BINARY=$program \
+VELLARO_PAGE_URL=http://127.0.0.1:$port/ VELLARO_PAGE_DIR=$(cd "$web_dir/page" && pwd) \
+    VELLARO_BINARY=$program \
     VELLARO_TEST_MODULES=$modules VELLARO_WORK=$work \
     node --test-reporter=tap --test "$source_dir/tests/web/page_test.mjs" ||
     fail "the page's checks failed"

@@ -1,10 +1,13 @@
 // The page in a real browser: Debian's Chromium, headless, driven by playwright-core. Every run
 // is compared with the desktop program given the same input: the canvas pixel for pixel with its
 // --screenshot, the lines under the screen with its standard error, the report with --report.
+// The layout at desktop, zoom and phone sizes, the keyboard, an input method and an audit by
+// axe-core are checked as users meet them.
 //   node page_test.mjs   (tests/scripts/web_page.sh sets the environment below)
 //   VELLARO_PAGE_URL      the page on a local static server
+//   VELLARO_PAGE_DIR      the same page's folder, opened as files
 //   VELLARO_BINARY        the desktop program
-//   VELLARO_TEST_MODULES  the folder holding node_modules/playwright-core
+//   VELLARO_TEST_MODULES  the folder holding node_modules/playwright-core and axe-core
 //   VELLARO_WORK          a scratch folder
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
@@ -15,9 +18,11 @@ import {after, before, test} from 'node:test';
 
 const page_url = process.env.VELLARO_PAGE_URL;
 const vellaro = process.env.VELLARO_BINARY;
+const page_dir = process.env.VELLARO_PAGE_DIR;
 const work = process.env.VELLARO_WORK;
-const {chromium} = createRequire(path.join(process.env.VELLARO_TEST_MODULES, '/'))(
-    'playwright-core');
+const test_modules = createRequire(path.join(process.env.VELLARO_TEST_MODULES, '/'));
+const {chromium} = test_modules('playwright-core');
+const axe_source = readFileSync(test_modules.resolve('axe-core/axe.min.js'), 'utf8');
 
 const screen_bytes = 640 * 480 * 4;
 let context;
@@ -35,11 +40,19 @@ before(async () => {
     });
     // Nothing but the local server: the page must work offline.
     await context.route('**/*', (route) => {
-        if (route.request().url().startsWith(page_url)) {
+        const url = route.request().url();
+        if (url.startsWith(page_url) || url.startsWith('file://' + page_dir + '/')) {
             return route.continue();
         }
         foreign_requests.push(route.request().url());
         return route.abort();
+    });
+    // Whatever the page's Content-Security-Policy refuses is noted.
+    await context.addInitScript(() => {
+        window.policy_violations = [];
+        document.addEventListener('securitypolicyviolation', (event) => {
+            window.policy_violations.push(event.violatedDirective + ' ' + event.blockedURI);
+        });
     });
     page = context.pages()[0] ?? await context.newPage();
     page.on('pageerror', (error) => assert.fail('page error: ' + error));
@@ -172,18 +185,24 @@ test('the band and its plot are those of vellaro --report --sweep --plot', async
     await wait_for_end();
     const plain = await page.textContent('#report');
     await page.check('#band');
-    await page.waitForFunction((before) => document.getElementById('report').textContent !== before,
-                               plain);
+    await page.check('#plot');
+    await page.waitForFunction(() => !document.getElementById('plot-picture').hidden);
     const plot = path.join(work, 'plot.png');
     const band = desktop_report(['14', '50', '200', '5', '--sweep', '--plot=' + plot]);
     assert.equal(band.status, 0);
     assert.equal(await page.textContent('#report'), band.text);
-    assert.equal(await page.isVisible('#plot'), true);
-    assert_same_screen(await canvas_pixels('plot'), png_pixels(plot), 'band plot');
+    assert_same_screen(await canvas_pixels('plot-picture'), png_pixels(plot), 'band plot');
+    const [download] = await Promise.all([page.waitForEvent('download'),
+                                          page.click('#save-plot')]);
+    const saved = path.join(work, 'saved-plot.png');
+    await download.saveAs(saved);
+    assert_same_screen(png_pixels(saved), png_pixels(plot), 'saved plot');
     await page.uncheck('#band');
+    await page.uncheck('#plot');
     await page.waitForFunction((before) => document.getElementById('report').textContent === before,
                                plain);
-    assert.equal(await page.isVisible('#plot'), false);
+    assert.equal(await page.isVisible('#plot-picture'), false);
+    assert.equal(await page.isDisabled('#save-plot'), true);
 });
 
 test('the text cursor lies over the screen at the prompt, outside its pixels', async () => {
@@ -229,21 +248,47 @@ test('a refused pair shows the reminder and asks R1 and R2 again', async () => {
                        'after the valid pair');
 });
 
-test('an arithmetic fault shows the fault lines and status 3 under the screen', async () => {
-    await fresh_page();
-    await type_lines(['0', '50', '200', '5']);
-    assert.equal(await wait_for_end(), 'exit status 3 (arithmetic fault in the calculation)');
-    const desktop = desktop_run('0\n50\n200\n5\n', 'fault');
-    assert.equal(desktop.status, 3);
-    assert.notEqual(desktop.errors, '');
-    assert.equal(await page.textContent('#errors'), desktop.errors);
-    assert_same_screen(await canvas_pixels(), desktop.pixels, 'fault');
-    // The report of the same values ends where the designs fault, with the same fault lines.
-    const report = desktop_report(['0', '50', '200', '5']);
-    assert.equal(report.status, 3);
-    await page.waitForFunction(() => document.getElementById('report').textContent
-                                         .startsWith('Matching'));
-    assert.equal(await page.textContent('#report'), report.text);
+// Values whose designs fault before the first result line, after the first, the second and the
+// third: the run ends without another prompt, and the page keeps the frame the desktop's
+// screenshot holds. With Q = 1e38 |Gamma| lies a few units of the last place below 1, where the
+// page's complex division and hypot round otherwise than glibc's: its VSWR figures differ until
+// the check gets them without those roundings, so only its screen and fault lines are held.
+const faults = [
+    {values: ['0', '50', '200', '5'], lines: 0},
+    {values: ['1e-30', '1e5', '1e6', '1e10'], lines: 1},
+    {values: ['1e-20', '50', '200', '1e19'], lines: 2},
+    {values: ['14', '50', '200', '0'], lines: 3},
+    {values: ['14', '50', '200', '1e38'], lines: 3, vswr_rounded_apart: true},
+];
+
+test('a fault shows the desktop\'s last frame, its fault lines, status 3 and its report',
+     async () => {
+    for (const {values, lines, vswr_rounded_apart} of faults) {
+        const what = values.join(' ');
+        await fresh_page();
+        await type_lines(values);
+        assert.equal(await wait_for_end(), 'exit status 3 (arithmetic fault in the calculation)');
+        const desktop = desktop_run(values.join('\n') + '\n', 'fault-' + lines);
+        assert.equal(desktop.status, 3, what);
+        assert.notEqual(desktop.errors, '', what);
+        assert.equal(await page.textContent('#errors'), desktop.errors, what);
+        assert_same_screen(await canvas_pixels(), desktop.pixels, 'fault after ' + what);
+        // The report of the same values ends where the designs fault, with the same fault lines.
+        const report = desktop_report(values);
+        assert.equal(report.status, 3, what);
+        assert.equal((report.text.match(/^exact: /gm) ?? []).length, lines, what);
+        await page.waitForFunction(() => document.getElementById('report').textContent
+                                             .startsWith('Matching'));
+        if (!vswr_rounded_apart) {
+            assert.equal(await page.textContent('#report'), report.text, what);
+        }
+    }
+    const [download] = await Promise.all([page.waitForEvent('download'),
+                                          page.click('#save-screen')]);
+    const saved = path.join(work, 'saved-fault.png');
+    await download.saveAs(saved);
+    assert_same_screen(png_pixels(saved), desktop_run('14\n50\n200\n1e38\n', 'saved').pixels,
+                       'saved PNG after a fault');
 });
 
 test('Ctrl-C at a prompt interrupts the run; a touch keyboard\'s text is typed', async () => {
@@ -294,4 +339,221 @@ test('run again starts a fresh run, and the saved PNG is the unscaled screen', a
     await download.saveAs(saved);
     assert_same_screen(png_pixels(saved), desktop_run(worked_example, 'second').pixels,
                        'saved PNG of the second run');
+});
+
+// The page's own device metrics (a phone's density, or the zoom of a desktop browser, which
+// looks the same to the page), with its viewport in CSS pixels.
+async function emulate(width, height, device_scale, mobile) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setDeviceMetricsOverride',
+                   {width, height, deviceScaleFactor: device_scale, mobile});
+    return cdp;
+}
+
+test('the screen fits every viewport without a sideways scroll', async () => {
+    // 1366 x 768 at 200 % zoom is a viewport of 683 x 384 CSS pixels of 2 device pixels each.
+    const sizes = [
+        {what: '1920 x 1080', width: 1920, height: 1080, device_scale: 1, screen: 1280},
+        {what: '1366 x 768', width: 1366, height: 768, device_scale: 1, screen: 640},
+        {what: '1366 x 768 at 200 %', width: 683, height: 384, device_scale: 2, screen: 640},
+        {what: 'a phone, 390 x 844 at 3', width: 390, height: 844, device_scale: 3, mobile: true,
+         screen: 390},
+    ];
+    for (const size of sizes) {
+        const cdp = await emulate(size.width, size.height, size.device_scale, size.mobile ?? false);
+        await fresh_page();
+        await type_lines(['14', '50', '200', '5']);
+        await page.waitForFunction(() => document.getElementById('report').textContent
+                                             .startsWith('Matching'));
+        const shown = await page.evaluate(() => {
+            const root = document.documentElement;
+            const screen = document.getElementById('screen');
+            return {page: root.clientWidth, scrolled: root.scrollWidth,
+                    screen: screen.getBoundingClientRect().width,
+                    height: screen.getBoundingClientRect().height,
+                    report: document.getElementById('report-box').getBoundingClientRect().right};
+        });
+        assert.equal(shown.page, size.width, size.what);
+        assert.equal(shown.scrolled, shown.page, size.what + ': the page scrolls sideways');
+        assert.ok(shown.report <= shown.page, size.what + ': the report reaches past the page');
+        assert.equal(shown.screen, size.screen, size.what);
+        assert.equal(shown.height, size.screen * 0.75, size.what);
+        if (!size.mobile) {
+            assert.ok(Number.isInteger(shown.screen * size.device_scale / 640),
+                      size.what + ': not a whole number of device pixels per screen pixel');
+        }
+        // The text cursor still sits on the frequency's cell of the scaled screen.
+        assert_same_screen(await canvas_pixels(),
+                           desktop_run('14\n50\n200\n5\n', 'layout').pixels, size.what);
+        await cdp.send('Emulation.clearDeviceMetricsOverride');
+        await cdp.detach();
+    }
+    await page.setViewportSize({width: 1400, height: 1200});
+});
+
+// The page's focusable controls in their order, as ids.
+async function focus_order() {
+    return page.evaluate(() => [...document.querySelectorAll(
+        'button, input, select, textarea, a[href], [tabindex]')]
+        .filter((element) => !element.disabled && element.tabIndex >= 0 &&
+                             element.getClientRects().length > 0)
+        .map((element) => element.id));
+}
+
+const focused = () => page.evaluate(() => document.activeElement.id);
+
+test('Tab is a blank in the screen; Escape then Tab reaches every control, Shift+Tab goes back',
+     async () => {
+    await fresh_page();
+    // "14", Tab, "50": the blank between two numbers on one line, as the desktop reads it.
+    await page.keyboard.type('14');
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(), 'keys');
+    await type_lines(['50', '200', '5']);
+    await page.waitForFunction(() => !document.getElementById('save-text').disabled);
+    assert_same_screen(await canvas_pixels(), desktop_run('14\t50\n200\n5\n', 'tab').pixels,
+                       'Tab between two values');
+    const order = await focus_order();
+    assert.equal(order[0], 'keys');
+    assert.ok(order.includes('save-json') && order.includes('report'), order.join(' '));
+    await page.keyboard.press('Escape');
+    const reached = [];
+    for (let step = 1; step < order.length; ++step) {
+        await page.keyboard.press('Tab');
+        reached.push(await focused());
+    }
+    assert.deepEqual(reached, order.slice(1));
+    for (let step = 1; step < order.length; ++step) {
+        await page.keyboard.press('Shift+Tab');
+    }
+    assert.equal(await focused(), 'keys');
+    // Escape was the page's: the run still waits for its key.
+    assert.equal(await page.textContent('#status'), 'running');
+    await page.keyboard.press('x');
+    assert.equal(await wait_for_end(), 'exit status 0 (normal end)');
+});
+
+test('text composed by an input method is typed once, at its commit', async () => {
+    await fresh_page();
+    const cdp = await context.newCDPSession(page);
+    for (const text of ['1', '14']) {
+        await cdp.send('Input.imeSetComposition',
+                       {text, selectionStart: text.length, selectionEnd: text.length});
+    }
+    await cdp.send('Input.insertText', {text: '14'});
+    await cdp.detach();
+    await page.keyboard.press('Enter');
+    await wait_for_prompt(9);
+    assert_same_screen(await canvas_pixels(), desktop_run('14\n', 'composed').pixels,
+                       'composed 14');
+    assert.equal(await page.getAttribute('#keys', 'enterkeyhint'), 'enter');
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('keys'))
+                                               .fontSize), '16px');
+});
+
+test('a screen reader hears the prompts, values and result lines; axe finds nothing serious',
+     async () => {
+    await fresh_page();
+    await type_lines(['14', '50', '200', '5']);
+    await page.waitForFunction(() => !document.getElementById('save-text').disabled);
+    // Each prompt with the value typed after it, then the result lines: the desktop's plain
+    // dialogue, line by line.
+    const heard = await page.$$eval('#transcript p', (lines) => lines.map((line) => line.textContent));
+    const plain = execFileSync(vellaro, ['--display=plain'], {input: worked_example})
+                      .toString('latin1').split(/\r?\n/).map((line) => line.trim())
+                      .filter((line) => line !== '');
+    const joined = [];
+    for (const line of heard) {
+        const prompt = joined.length > 0 ? joined[joined.length - 1] : '';
+        if (prompt.endsWith('?') && /^[0-9]/.test(line)) {
+            joined[joined.length - 1] = prompt + ' ' + line;
+        } else {
+            joined.push(line);
+        }
+    }
+    assert.deepEqual(joined.slice(0, plain.length), plain);
+    assert.equal(await page.getAttribute('#report', 'aria-live'), 'polite');
+    await page.check('#plot');
+    await page.waitForFunction(() => !document.getElementById('plot-picture').hidden);
+    await page.evaluate(axe_source);
+    const violations = await page.evaluate(async () => {
+        const results = await window.axe.run(document, {resultTypes: ['violations']});
+        return results.violations.filter((found) => ['serious', 'critical'].includes(found.impact))
+            .map((found) => found.id + ': ' + found.nodes.map((node) => node.target).join(', '));
+    });
+    assert.deepEqual(violations, []);
+    assert.deepEqual(await page.evaluate(() => window.policy_violations), []);
+});
+
+test('opened as a file or served without its module the page says how to serve it; its policy ' +
+     'refuses inline script', async () => {
+    await page.goto('file://' + page_dir + '/index.html');
+    await page.waitForSelector('#notice', {state: 'visible'});
+    assert.match(await page.textContent('#notice'), /tools\/web_build\.sh --serve/);
+    await page.route('**/vellaro.wasm', (route) => route.fulfill({status: 404, body: ''}));
+    await page.goto(page_url);
+    await page.waitForSelector('#notice', {state: 'visible'});
+    assert.match(await page.textContent('#status'), /vellaro\.wasm: 404/);
+    await page.unroute('**/vellaro.wasm');
+    await fresh_page();
+    assert.equal(await page.isVisible('#notice'), false);
+    await page.evaluate(() => {
+        const script = document.createElement('script');
+        script.textContent = 'window.inline_ran = true;';
+        document.body.append(script);
+    });
+    await page.waitForFunction(() => window.policy_violations.length > 0);
+    assert.equal(await page.evaluate(() => window.inline_ran), undefined);
+});
+
+// The same text, but full-precision figures (CSV, JSON) may differ in their last digits: the
+// page's maths library rounds log10, hypot and complex division otherwise than glibc's (a
+// reactance that cancels to a few micro-ohms keeps fewer digits).
+function assert_same_figures(actual, expected, what) {
+    const number = /-?[0-9]+(?:\.[0-9]+)?(?:e[-+]?[0-9]+)?/g;
+    assert.equal(actual.replace(number, '#'), expected.replace(number, '#'), what);
+    const actual_figures = actual.match(number) ?? [];
+    expected.match(number)?.forEach((figure, index) => {
+        const [a, e] = [Number(actual_figures[index]), Number(figure)];
+        assert.ok(Math.abs(a - e) <= 1e-12 * Math.abs(e) + 1e-13,
+                  what + ': ' + actual_figures[index] + ' is not ' + figure);
+    });
+}
+
+test('the shared link brings back the values and options; the report saves as text, CSV, JSON',
+     async () => {
+    await fresh_page();
+    await page.selectOption('#series', 'E12');
+    await page.fill('#power', '100');
+    await page.fill('#qu-coils', '150');
+    await page.focus('#keys');
+    await type_lines(['14', '50', '200', '5']);
+    await page.waitForFunction(() => !document.getElementById('save-text').disabled);
+    const link = page.url();
+    assert.match(link, /\?f=14&r1=50&r2=200&q=5&series=E12&qu-coils=150&power=100$/);
+    await page.goto('about:blank');
+    await page.goto(link);
+    await page.waitForFunction(() => !document.getElementById('save-text').disabled);
+    assert.equal(await page.inputValue('#series'), 'E12');
+    assert_same_screen(await canvas_pixels(), desktop_run('14\n50\n200\n5\n', 'linked').pixels,
+                       'the linked values');
+    const options = ['--series=E12', '--qu=150', '--power=100'];
+    const values = ['14', '50', '200', '5'];
+    assert.equal(await page.textContent('#command'),
+                 'vellaro --report ' + [...values, ...options].join(' '));
+    for (const [button, format] of [['#save-text', []], ['#save-csv', ['--csv']],
+                                    ['#save-json', ['--json']]]) {
+        const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
+        const saved = path.join(work, 'saved-' + button.slice(1));
+        await download.saveAs(saved);
+        const report = desktop_report([...values, ...options, ...format]);
+        assert.equal(report.status, 0);
+        assert_same_figures(readFileSync(saved, 'latin1'), report.text, button);
+    }
+    assert.equal(await page.textContent('#report'), desktop_report([...values, ...options]).text);
+    // A value the option reader refuses gets its message, as on the command line.
+    await page.fill('#power', '-1');
+    await page.press('#power', 'Tab');
+    assert.equal(await page.textContent('#report'),
+                 desktop_report([...values, '--power=-1']).text.split('\n')[0] + '\n');
 });

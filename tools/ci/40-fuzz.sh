@@ -19,13 +19,18 @@ cmake --build build-fuzz -j"$(nproc)"
 work=build-fuzz/ci-corpus
 finds=build-fuzz/finds
 rm -rf "$work" && mkdir -p "$finds"
-targets=(number_reader console run)
+targets=(number_reader console run touchstone)
 pids=()
 for target in "${targets[@]}"; do
     mkdir -p "$work/$target"
     cp fuzz/corpus/"$target"/* "$work/$target/"
+    # The Touchstone reader is small and fast: a few seconds beside the others cover its seeds.
+    target_seconds=$seconds
+    if [ "$target" = touchstone ] && [ "$seconds" -gt 8 ]; then
+        target_seconds=8
+    fi
     # The slowest honest run (four searches to their bound) takes well under a second.
-    build-fuzz/fuzz/fuzz_"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    build-fuzz/fuzz/fuzz_"$target" -max_total_time="$target_seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$finds/$target-" "$work/$target" \
         >"build-fuzz/fuzz-$target.log" 2>&1 &
     pids+=($!)

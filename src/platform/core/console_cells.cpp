@@ -9,8 +9,6 @@
 
 namespace {
 
-// ANSI numbers colours red-green-blue as bits 0-2, the VGA palette as blue-green-red.
-constexpr std::array<int, 8> vga_index_of_ansi = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int normal_foreground = 7;
 
 std::size_t grid_index(int row, int column) {

@@ -15,6 +15,11 @@ inline constexpr int console_columns = 80;
 inline constexpr int cell_width = 8;
 inline constexpr int cell_height = 16;
 
+// ANSI numbers colours red-green-blue as bits 0-2, the VGA palette blue-green-red: the VGA index
+// of each ANSI colour number 0..7, and (the table is its own inverse) the ANSI number of each
+// normal VGA colour.
+inline constexpr std::array<int, 8> vga_index_of_ansi = {0, 4, 2, 6, 1, 5, 3, 7};
+
 struct console_cursor {
     int row = 1;    // 1..30
     int column = 1; // 1..80

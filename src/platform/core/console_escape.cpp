@@ -2,69 +2,38 @@
 
 namespace {
 
-constexpr unsigned char escape_byte = 0x1b;
-
-void start_sequence(escape_parser& parser) {
-    parser.sequence = control_sequence{};
-    parser.state = parser_state::control_sequence;
-}
-
-int parameter_or(const control_sequence& sequence, std::size_t index, int fallback) {
-    if (index >= sequence.count || sequence.parameters[index] == parameter_missing) {
-        return fallback;
-    }
-    return sequence.parameters[index];
-}
-
-void add_digit(control_sequence& sequence, int digit) {
-    if (sequence.count == 0) {
-        sequence.count = 1;
-        sequence.parameters[0] = parameter_missing;
-    }
-    int& value = sequence.parameters[sequence.count - 1];
-    if (value == parameter_missing) {
-        value = 0;
-    }
-    value = value >= parameter_ceiling / 10 ? parameter_ceiling : value * 10 + digit;
-}
-
-void next_parameter(control_sequence& sequence) {
-    if (sequence.count == 0) {
-        // "ESC[;5H": the first parameter was left out.
-        sequence.parameters[0] = parameter_missing;
-        sequence.count = 1;
-    }
-    if (sequence.count == max_parameters) {
-        sequence.ignored = true;
-        return;
-    }
-    sequence.parameters[sequence.count++] = parameter_missing;
-}
+// SGR attributes the driver knows: normal, bold, and the eight foreground colours.
+constexpr int attribute_normal = 0;
+constexpr int attribute_bold = 1;
+constexpr int attribute_first_foreground = 30;
+constexpr int attribute_last_foreground = 37;
 
 void select_graphic_rendition(const control_sequence& sequence, console_cells& cells) {
     const std::size_t count = sequence.count == 0 ? 1 : sequence.count;
     for (std::size_t i = 0; i < count; ++i) {
-        int attribute = parameter_or(sequence, i, 0);
-        if (attribute == 0) {
+        const int attribute = escape_parameter(sequence, i, attribute_normal);
+        if (attribute == attribute_normal) {
             cells_set_normal(cells);
-        } else if (attribute == 1) {
+        } else if (attribute == attribute_bold) {
             cells_set_bold(cells);
-        } else if (attribute >= 30 && attribute <= 37) {
-            cells_set_ansi_foreground(cells, attribute - 30);
+        } else if (attribute >= attribute_first_foreground &&
+                   attribute <= attribute_last_foreground) {
+            cells_set_ansi_foreground(cells, attribute - attribute_first_foreground);
         }
     }
 }
 
-void dispatch(const control_sequence& sequence, console_cells& cells, unsigned char final_byte) {
+void act_on_sequence(const control_sequence& sequence, console_cells& cells,
+                     unsigned char final_byte) {
     if (sequence.ignored) {
         return;
     }
     switch (final_byte) {
-    case 'H': // CUP -- cursor to <row>;<column>, each 1 when left out
-    case 'f': // HVP -- the same
-        cells_move_to(cells, parameter_or(sequence, 0, 1), parameter_or(sequence, 1, 1));
+    case final_cursor_position: // cursor to <row>;<column>, each 1 when left out
+    case final_horizontal_vertical_position:
+        cells_move_to(cells, escape_parameter(sequence, 0, 1), escape_parameter(sequence, 1, 1));
         break;
-    case 'm': // SGR -- attributes, applied left to right
+    case final_select_graphic_rendition: // applied left to right
         select_graphic_rendition(sequence, cells);
         break;
     default:
@@ -88,66 +57,21 @@ void execute_control(console_cells& cells, unsigned char byte) {
     }
 }
 
-bool is_control(unsigned char byte) {
-    return byte < 0x20 || byte == 0x7f;
-}
-
-void feed_ground(console_model& console, screen_buffer& screen, unsigned char byte) {
-    if (byte == escape_byte) {
-        console.parser.state = parser_state::escape;
-    } else if (is_control(byte)) {
-        execute_control(console.cells, byte);
-    } else {
-        cells_put_glyph(console.cells, screen, byte);
-    }
-}
-
-void feed_control_sequence(console_model& console, screen_buffer& screen, unsigned char byte) {
-    escape_parser& parser = console.parser;
-    control_sequence& sequence = parser.sequence;
-    if (byte >= '0' && byte <= '9') {
-        add_digit(sequence, byte - '0');
-    } else if (byte == ';') {
-        next_parameter(sequence);
-    } else if (byte >= 0x3a && byte <= 0x3f) {
-        sequence.ignored = true; // ':' sub-parameters and private markers such as '?'
-    } else if (byte >= 0x20 && byte <= 0x2f) {
-        sequence.ignored = true; // intermediates: no sequence of ours has one
-    } else if (byte >= 0x40 && byte <= 0x7e) {
-        dispatch(sequence, console.cells, byte);
-        parser.state = parser_state::ground;
-    } else if (byte == escape_byte) {
-        parser.state = parser_state::escape;
-    } else if (byte == 0x18 || byte == 0x1a) {
-        parser.state = parser_state::ground; // CAN, SUB cancel the sequence
-    } else if (is_control(byte)) {
-        execute_control(console.cells,
-                        byte); // as a terminal does, controls act even inside a sequence
-    } else {
-        // Not part of any sequence: the sequence is abandoned and the byte is ordinary text.
-        parser.state = parser_state::ground;
-        feed_ground(console, screen, byte);
-    }
-}
-
 } // namespace
 
 void escape_feed(console_model& console, screen_buffer& screen, unsigned char byte) {
-    escape_parser& parser = console.parser;
-    switch (parser.state) {
-    case parser_state::ground:
-        feed_ground(console, screen, byte);
+    const escape_event event = escape_parse(console.parser, byte);
+    switch (event.kind) {
+    case escape_event_kind::print:
+        cells_put_glyph(console.cells, screen, event.byte);
         break;
-    case parser_state::escape:
-        if (byte == '[') {
-            start_sequence(parser);
-        } else if (byte != escape_byte) {
-            parser.state =
-                parser_state::ground; // two-byte sequences: none of them has an effect here
-        }
+    case escape_event_kind::control:
+        execute_control(console.cells, event.byte);
         break;
-    case parser_state::control_sequence:
-        feed_control_sequence(console, screen, byte);
+    case escape_event_kind::control_sequence:
+        act_on_sequence(console.parser.sequence, console.cells, event.byte);
+        break;
+    case escape_event_kind::none:
         break;
     }
 }

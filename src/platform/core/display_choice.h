@@ -30,12 +30,14 @@ struct display_facts {
     bool terminal_addressable = false;
 };
 
+// Where the screen is shown: the choice of a run, and the display a run has open (none before
+// the open and after the close).
 enum class display_place {
     window,      // the window shows the screen
     terminal,    // the terminal on standard output is the console, painted from its cells
     plain,       // plain lines without escape sequences (--display=plain, or no cursor addressing)
     text_stream, // no pixels shown: the console's bytes go to standard output as they are
-    none,        // nothing can show the screen: the graphics error
+    none,        // nothing shows the screen; as a choice, the graphics error
 };
 
 struct display_choice {

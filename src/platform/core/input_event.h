@@ -20,6 +20,17 @@ enum class input_kind {
     nothing,         // asks for nothing (a key without text, a window exposed)
 };
 
+// The first codes of the keys that have a control code of their own, as the keyboard buffer and
+// a terminal give them.
+enum key_code : int {
+    key_code_break = 0x03, // Ctrl-C
+    key_code_backspace = 0x08,
+    key_code_tab = 0x09,
+    key_code_enter = 0x0d,
+    key_code_escape = 0x1b,
+    key_code_delete = 0x7f,
+};
+
 struct input_event {
     input_kind kind = input_kind::nothing;
     std::string text;

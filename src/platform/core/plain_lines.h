@@ -4,11 +4,13 @@
 // result lines come one under another, without empty lines between them.
 #pragma once
 
+#include "platform/core/escape_parser.h"
+
 #include <string>
 #include <string_view>
 
 struct plain_lines {
-    int escape_state = 0; // 0 text, 1 after ESC, 2 inside a control sequence
+    escape_parser parser;
     bool at_line_start = true;
 };
 

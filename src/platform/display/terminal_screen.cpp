@@ -4,9 +4,6 @@
 
 namespace {
 
-// VGA palette index of a normal colour to its ANSI number, and back: the same table.
-constexpr std::array<int, 8> ansi_of_vga = {0, 4, 2, 6, 1, 5, 3, 7};
-
 bool looks_blank(const console_cell& cell) {
     return cell.byte == ' ' || cell.byte == 0xA0 || cell.colour == 0;
 }
@@ -37,7 +34,8 @@ std::string colour_bytes(const terminal_capabilities& terminal, int colour) {
     if (colour >= 8) {
         out += terminal.bold_on;
     }
-    out += terminal_set_foreground(terminal, ansi_of_vga[static_cast<std::size_t>(colour & 7)]);
+    out +=
+        terminal_set_foreground(terminal, vga_index_of_ansi[static_cast<std::size_t>(colour & 7)]);
     return out;
 }
 

@@ -4,53 +4,22 @@
 
 namespace {
 
-bool fill_pending(text_input& input) {
-    if (input.ended || input.in_memory) {
-        input.ended = true;
+bool fill_typed(typed_text& typed) {
+    if (typed.ended) {
         return false;
     }
-    if (!read_standard_input(input.pending)) {
-        input.ended = true;
+    if (!read_standard_input(typed.bytes)) {
+        typed.ended = true;
         return false;
     }
     return true;
-}
-
-bool skip_escape_byte(key_escape_state& state, unsigned char byte) {
-    switch (state) {
-    case key_escape_state::none:
-        if (byte == 0x1b) {
-            state = key_escape_state::after_escape;
-            return true;
-        }
-        return false;
-    case key_escape_state::after_escape:
-        state = byte == '['   ? key_escape_state::control_sequence
-                : byte == 'O' ? key_escape_state::single_shift
-                              : key_escape_state::none;
-        return true;
-    case key_escape_state::control_sequence:
-        if (byte < 0x20) {
-            state =
-                key_escape_state::none; // a broken sequence: the control byte is a key of its own
-            return false;
-        }
-        if (byte >= 0x40 && byte <= 0x7e) {
-            state = key_escape_state::none; // the final byte
-        }
-        return true;
-    case key_escape_state::single_shift:
-        state = key_escape_state::none;
-        return true;
-    }
-    return false;
 }
 
 bool is_key(unsigned char byte, unsigned char key) {
     return key != 0 && byte == key;
 }
 
-// The event of one control byte; `nothing` for a control that edits nothing.
+// The event of one editing byte; `nothing` for a control that edits nothing.
 input_event control_event(unsigned char byte, const terminal_editing_keys& keys) {
     if (byte == '\r' || byte == '\n') {
         return {input_kind::enter, {}, 0};
@@ -58,7 +27,7 @@ input_event control_event(unsigned char byte, const terminal_editing_keys& keys)
     if (is_key(byte, keys.end_of_file)) {
         return {input_kind::end_of_file_key, {}, 0};
     }
-    if (is_key(byte, keys.erase) || byte == 0x08 || byte == 0x7f) {
+    if (is_key(byte, keys.erase) || byte == key_code_backspace || byte == key_code_delete) {
         return {input_kind::erase_character, {}, 0};
     }
     if (is_key(byte, keys.word_erase)) {
@@ -73,87 +42,129 @@ input_event control_event(unsigned char byte, const terminal_editing_keys& keys)
     return {};
 }
 
-bool is_control_byte(unsigned char byte, const terminal_editing_keys& keys) {
-    return byte < 0x20 || byte == 0x7f || is_key(byte, keys.erase);
+// A control, or the terminal's erase character even where it is a printable one (stty erase #).
+bool edits_the_line(const escape_event& event, const terminal_editing_keys& keys) {
+    return event.kind == escape_event_kind::control ||
+           (event.kind == escape_event_kind::print && is_key(event.byte, keys.erase));
+}
+
+// The text typed at the front of the buffer, up to the first editing key; an editing key there
+// is taken as its event.
+input_event take_typed(typed_text& typed, const terminal_editing_keys& keys) {
+    std::size_t taken = 0;
+    std::string text;
+    input_event edit;
+    while (taken < typed.bytes.size()) {
+        const auto byte = static_cast<unsigned char>(typed.bytes[taken]);
+        const escape_event event = escape_parse(typed.key_sequence, byte);
+        if (event.kind == escape_event_kind::control && escape_in_sequence(typed.key_sequence)) {
+            // No key's sequence holds a control: it was broken, and the control is a key of its
+            // own. Read again after the text, it gives the same event from the ground state.
+            escape_parser_reset(typed.key_sequence);
+        }
+        if (edits_the_line(event, keys)) {
+            if (!text.empty()) {
+                break; // the text before the key goes first
+            }
+            ++taken;
+            edit = control_event(byte, keys);
+            if (edit.kind != input_kind::nothing) {
+                break;
+            }
+            continue;
+        }
+        if (event.kind == escape_event_kind::print) {
+            text += static_cast<char>(byte);
+        }
+        ++taken;
+    }
+    typed.bytes.erase(0, taken);
+    if (!text.empty()) {
+        return {input_kind::text, std::move(text), 0};
+    }
+    return edit;
 }
 
 } // namespace
 
-bool text_read_line(text_input& input, std::string& line) {
+void typed_forget_line(typed_text& typed) {
+    typed.bytes.erase(0, typed.line_next);
+    typed.line_end = 0;
+    typed.line_next = 0;
+    typed.taken = 0;
+}
+
+void typed_set_line(typed_text& typed, const std::string& line) {
+    typed.bytes.insert(0, line);
+    typed.line_end = line.size();
+    typed.line_next = line.size();
+    typed.taken = 0;
+}
+
+void typed_end(typed_text& typed) {
+    typed.ended = true;
+    typed.bytes.clear();
+    typed.line_end = 0;
+    typed.line_next = 0;
+    typed.taken = 0;
+}
+
+bool text_read_line(typed_text& typed) {
+    std::size_t searched = 0;
     for (;;) {
-        const std::size_t end = input.pending.find('\n');
+        const std::size_t end = typed.bytes.find('\n', searched);
         if (end != std::string::npos) {
-            line.assign(input.pending, 0, end);
-            input.pending.erase(0, end + 1);
+            typed.line_end = end;
+            typed.line_next = end + 1;
             break;
         }
-        if (!fill_pending(input)) {
-            if (input.pending.empty()) {
+        searched = typed.bytes.size();
+        if (!fill_typed(typed)) {
+            if (typed.bytes.empty()) {
                 return false;
             }
-            line.swap(input.pending); // a last line without its line end
-            input.pending.clear();
+            typed.line_end = typed.bytes.size(); // a last line without its line end
+            typed.line_next = typed.bytes.size();
             break;
         }
     }
     // A line end typed as CR LF leaves its CR on the line; it is not part of the reply.
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
+    if (typed.line_end > 0 && typed.bytes[typed.line_end - 1] == '\r') {
+        --typed.line_end;
     }
+    typed.taken = 0;
     return true;
 }
 
-input_event text_next_terminal_event(text_input& input, const terminal_editing_keys& keys) {
+input_event text_next_terminal_event(typed_text& typed, const terminal_editing_keys& keys) {
     for (;;) {
-        std::size_t taken = 0;
-        std::string text;
-        while (taken < input.pending.size()) {
-            const auto byte = static_cast<unsigned char>(input.pending[taken]);
-            if (skip_escape_byte(input.escape, byte)) {
-                ++taken;
-                continue;
-            }
-            if (is_control_byte(byte, keys)) {
-                if (!text.empty()) {
-                    break; // the text before the control goes first
-                }
-                ++taken;
-                input_event event = control_event(byte, keys);
-                if (event.kind == input_kind::nothing) {
-                    continue;
-                }
-                input.pending.erase(0, taken);
-                return event;
-            }
-            text += static_cast<char>(byte);
-            ++taken;
+        input_event event = take_typed(typed, keys);
+        if (event.kind != input_kind::nothing) {
+            return event;
         }
-        input.pending.erase(0, taken);
-        if (!text.empty()) {
-            return {input_kind::text, std::move(text), 0};
+        if (typed.key_sequence.state == escape_state::escape) {
+            // A key's sequence comes whole: an escape at the end of what arrived was Esc itself.
+            escape_parser_reset(typed.key_sequence);
         }
-        if (input.escape == key_escape_state::after_escape) {
-            input.escape = key_escape_state::none; // a key's sequence comes whole: this was Esc
-        }
-        if (!input.ended && terminal_wait_for_input() == terminal_wait::redraw) {
+        if (!typed.ended && terminal_wait_for_input() == terminal_wait::redraw) {
             return {input_kind::redraw, {}, 0};
         }
-        if (!fill_pending(input)) {
+        if (!fill_typed(typed)) {
             return {input_kind::end_of_input, {}, 0}; // the terminal hung up
         }
     }
 }
 
-key_press text_wait_key(text_input& input, bool stdin_is_terminal) {
-    if (input.pending.empty()) {
-        if (!input.in_memory && !input.ended && stdin_is_terminal) {
+key_press text_wait_key(typed_text& typed, bool stdin_is_terminal) {
+    if (typed.bytes.empty()) {
+        if (!typed.in_memory && !typed.ended && stdin_is_terminal) {
             return terminal_read_key();
         }
-        if (!fill_pending(input)) {
+        if (!fill_typed(typed)) {
             return {};
         }
     }
-    const auto key = static_cast<unsigned char>(input.pending.front());
-    input.pending.erase(0, 1);
+    const auto key = static_cast<unsigned char>(typed.bytes.front());
+    typed.bytes.erase(0, 1);
     return {key, false};
 }

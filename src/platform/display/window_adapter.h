@@ -1,13 +1,15 @@
 // The seam of a display that shows the screen's pixels: the SDL2 window (window_sdl.cpp), the
 // stand-in of a build without SDL2 that never opens (window_none.cpp), or any other surface such
-// as a browser canvas. CMake links exactly one file that defines these seven functions; nothing
-// else in the program knows which.
+// as a browser canvas (window_web.cpp). CMake links exactly one file that defines these six
+// functions; nothing else in the program knows which.
 //
 // An adapter owns its window_session (created by window_open, freed by window_close) and keeps
-// no other state. It shows what it is given and hands over raw input events: it never edits the
-// typed line or draws into the screen model (the line editor of platform/core does that), so a
-// screenshot never shows anything of the window itself. The text cursor is drawn by the window
-// over the picture, never into the screen.
+// its state there, apart from what a library's callback must reach without a session: the SDL2
+// adapter's jump back into its wait when Xlib reports the X connection lost. It shows what it is
+// given and hands over raw input events: it never edits the typed line or draws into the screen
+// model (the line editor of platform/core does that), so a screenshot never shows anything of
+// the window itself. The text cursor is drawn by the window over the picture, never into the
+// screen.
 #pragma once
 
 #include "platform/core/input_event.h"

@@ -9,6 +9,7 @@
 // window is redrawn only for a new picture, a moved cursor, or an expose/resize from the desktop.
 #include "platform/display/window_adapter.h"
 
+#include "platform/core/console_cells.h"
 #include "platform/os/quiet_stderr.h"
 #include "status/exit_status.h"
 
@@ -41,16 +42,10 @@ struct window_session {
 namespace {
 
 constexpr char window_title[] = "VELLARO (v3.0)";
-constexpr int cell_width = 8;
-constexpr int cell_height = 16;
 // The underline cursor of a VGA text cell: its two bottom scan lines.
 constexpr int cursor_first_scan_line = 14;
 constexpr int cursor_colour = 7;
 
-constexpr int key_backspace = 8;
-constexpr int key_tab = 9;
-constexpr int key_enter = 13;
-constexpr int key_escape = 27;
 // The first code of a key that has no character (function keys, arrows, Home ...).
 constexpr int extended_key_code = 0;
 
@@ -180,13 +175,13 @@ int key_first_code(const SDL_Keysym& key, std::string_view text_of_key) {
     switch (sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        return key_enter;
+        return key_code_enter;
     case SDLK_BACKSPACE:
-        return key_backspace;
+        return key_code_backspace;
     case SDLK_TAB:
-        return key_tab;
+        return key_code_tab;
     case SDLK_ESCAPE:
-        return key_escape;
+        return key_code_escape;
     default:
         break;
     }

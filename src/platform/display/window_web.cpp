@@ -28,6 +28,10 @@ EM_ASYNC_JS(int, page_next_key, (int final_wait), {
 // clang-format on
 
 struct window_session {
+    // The screen last presented: the run's own, which outlives the window. A run that ends
+    // without waiting again (a fault after some result lines) drew after its last present, and
+    // the page is to keep the frame a screenshot holds.
+    const screen_buffer* screen = nullptr;
     std::uint64_t shown_generation = 0;
     bool shown_once = false;
     text_cursor shown_cursor;
@@ -36,11 +40,6 @@ struct window_session {
 };
 
 namespace {
-
-constexpr int key_break = 3; // Ctrl-C
-constexpr int key_backspace = 8;
-constexpr int key_tab = 9;
-constexpr int key_enter = 13;
 
 void show_screen(window_session& session, const screen_buffer& screen) {
     screen_to_rgba(screen, session.rgba.data());
@@ -61,13 +60,13 @@ std::string utf8_of_latin1(int code) {
 
 input_event line_event(int code) {
     switch (code) {
-    case key_enter:
+    case key_code_enter:
         return {input_kind::enter, {}, 0};
-    case key_backspace:
+    case key_code_backspace:
         return {input_kind::erase_character, {}, 0};
-    case key_break:
+    case key_code_break:
         return {input_kind::interrupt, {}, 0};
-    case key_tab:
+    case key_code_tab:
         return {input_kind::text, "\t", 0};
     default:
         break;
@@ -94,6 +93,9 @@ window_attempt window_open() {
 
 void window_close(window_session* session) {
     if (session != nullptr) {
+        if (session->screen != nullptr) {
+            window_present(session, *session->screen, {});
+        }
         page_show_cursor(0, 0);
         delete session;
     }
@@ -104,6 +106,7 @@ void window_present(window_session* session, const screen_buffer& screen,
     if (session == nullptr) {
         return;
     }
+    session->screen = &screen;
     if (!session->shown_once || screen.generation != session->shown_generation) {
         show_screen(*session, screen);
         session->shown_generation = screen.generation;

@@ -1,8 +1,8 @@
 // The PNG encoder of the WebAssembly build, which has no libpng: the page has no --screenshot,
 // and saves its screen through the canvas instead.
-#include "platform/core/png_encoding.h"
+#include "platform/os/png_encoding.h"
 
-bool encode_screen_png(const screen_buffer&, std::string& png) {
+bool encode_indexed_png(const indexed_picture&, std::string& png) {
     png.clear();
     return false;
 }

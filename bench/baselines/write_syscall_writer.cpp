@@ -1,5 +1,6 @@
-// The least a dynamically linked C++ program does for a piped run: read its input to the end and
-// write the bytes it is given (the first argument) to standard output, unbuffered.
+// A dynamically linked C++ program that does the least for a piped run: read its input to the end
+// and write the bytes it is given (the first argument) to standard output with write(2), no
+// iostream and no stdio.
 #include <cstring>
 #include <string>
 #include <unistd.h>
