@@ -6,7 +6,9 @@ usage: make_icon.py VELLARO OUT_DIR
 Runs VELLARO on the worked example (14 MHz, 50 to 200 ohms, Q 5) with the text display and a
 screenshot, cuts the 96 x 96 pixels around the pi network's coil and its two shunt capacitors
 out of the blue panel, and writes them as OUT_DIR/96x96/vellaro.png and, each pixel doubled,
-OUT_DIR/192x192/vellaro.png: the screen's own pixels and palette, no resampling.
+OUT_DIR/192x192/vellaro.png; for the 48 x 48 size, where halving would drop the one-pixel wires,
+it cuts the smaller square of the coil, its label and C11 (OUT_DIR/48x48/vellaro.png): the
+screen's own pixels and palette, no resampling.
 """
 import os
 import struct
@@ -18,6 +20,8 @@ import zlib
 WORKED_EXAMPLE = b"14\n50\n200\n5\n\n"
 # The square around L11, C11 and C12 with their labels, inside the panel (194..634, 45..244).
 LEFT, TOP, SIDE = 286, 52, 96
+# The square of L11 with its label, the R1 node and C11 (the top wire 12 rows down).
+SMALL_LEFT, SMALL_TOP, SMALL_SIDE = LEFT, TOP + 14, 48
 
 
 def chunks(data):
@@ -114,6 +118,9 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         rows, palette = read_indexed_png(screenshot(vellaro, folder))
     square = [row[LEFT:LEFT + SIDE] for row in rows[TOP:TOP + SIDE]]
+    small = [row[SMALL_LEFT:SMALL_LEFT + SMALL_SIDE]
+             for row in rows[SMALL_TOP:SMALL_TOP + SMALL_SIDE]]
+    write_indexed_png(os.path.join(out_dir, "48x48", "vellaro.png"), small, palette)
     write_indexed_png(os.path.join(out_dir, "96x96", "vellaro.png"), square, palette)
     doubled = [[v for v in row for _ in (0, 1)] for row in square for _ in (0, 1)]
     write_indexed_png(os.path.join(out_dir, "192x192", "vellaro.png"), doubled, palette)

@@ -1,7 +1,5 @@
 #include "calc/arithmetic_fault.h"
 
-namespace {
-
 const char* fault_kind_name(fault_kind kind) {
     switch (kind) {
     case fault_kind::domain:
@@ -13,8 +11,6 @@ const char* fault_kind_name(fault_kind kind) {
     }
     return "Domain";
 }
-
-} // namespace
 
 std::string fault_error_text(const arithmetic_fault& fault) {
     return fault.math_error_lines + "Floating point error: " + fault_kind_name(fault.kind) +

@@ -13,6 +13,9 @@ struct arithmetic_fault {
     std::string math_error_lines;
 };
 
+// "Domain", "Divide by 0", "Overflow", as the error stream names them.
+const char* fault_kind_name(fault_kind kind);
+
 // The full text for the error stream: the math library lines, "Floating point error: %s." and
 // "Abnormal program termination", each ending in '\n'.
 std::string fault_error_text(const arithmetic_fault& fault);

@@ -79,7 +79,8 @@ std::string fixed_text(const decimal_digits& d, double magnitude) {
 std::string scientific_text(const decimal_digits& d) {
     std::string text = d.digits.substr(0, 1);
     if (d.digits.size() > 1) {
-        text += "." + d.digits.substr(1);
+        // Appended in place: GCC 12 at -O3 warns falsely (-Wrestrict) on "." + a temporary.
+        text.append(".").append(d.digits, 1);
     }
     char exponent[16];
     std::snprintf(exponent, sizeof exponent, "e%c%02d", d.exponent < 0 ? '-' : '+',

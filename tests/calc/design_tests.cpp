@@ -2,6 +2,7 @@
 #include "design_run.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <cmath>
 #include <limits>
@@ -97,7 +98,8 @@ struct split_case {
     float a, b, q_target;
     int stage1_steps;
     int stage2_passes;
-    float q2, q1;
+    // Not checked where nothing independent gives the value; 0 is a value (q1 + q2 = target).
+    std::optional<float> q2, q1;
 };
 
 TEST(SplitQSearch, StopsWhereTheDriftingStepsTakeIt) {
@@ -106,11 +108,11 @@ TEST(SplitQSearch, StopsWhereTheDriftingStepsTakeIt) {
         {50, 200, 5, 1733, 60, 3.503025f, 1.522431f},
         {200, 50, 5, 0, 56, 1.540000f, 3.533609f},
         // A target below the smallest reachable Q: stage 1 ends at the drifted 3.000965.
-        {5, 50, 0.5, 3001, 1, 3.000965f, 0.0f},
-        {50, 51, 1, 142, 28, 0.0f, 0.0f},
+        {5, 50, 0.5, 3001, 1, 3.000965f, std::nullopt},
+        {50, 51, 1, 142, 28, std::nullopt, std::nullopt},
         // Runs to the bound: q1 belongs to the q2 before the last increase (5002560).
         {50, 200, 10000000, 1733, 100043, 5002660.0f, 2501280.0f},
-        {200, 50, 10000000, 0, 81663, 0.0f, 0.0f},
+        {200, 50, 10000000, 0, 81663, std::nullopt, std::nullopt},
         // Network 2 of 14, 50, 100, 1 and of 7, 50, 500, 3: q1 + q2 equals the target in the
         // first pass, which is the exit (reaching the target is enough, passing it is not needed).
         {100, 50, 1, 0, 1, 0.0f, 1.0f},
@@ -122,11 +124,11 @@ TEST(SplitQSearch, StopsWhereTheDriftingStepsTakeIt) {
         const split_q found = split_q_search(single{c.a}, single{c.b}, single{c.q_target});
         EXPECT_EQ(found.stage1_steps, c.stage1_steps);
         EXPECT_EQ(found.stage2_passes, c.stage2_passes);
-        if (c.q2 != 0.0f) {
-            EXPECT_NEAR(found.q2.value, c.q2, 0.5e-6 * std::max(1.0f, c.q2));
+        if (c.q2) {
+            EXPECT_NEAR(found.q2.value, *c.q2, 0.5e-6 * std::max(1.0f, *c.q2));
         }
-        if (c.q1 != 0.0f) {
-            EXPECT_NEAR(found.q1.value, c.q1, 0.5e-6 * std::max(1.0f, c.q1));
+        if (c.q1) {
+            EXPECT_NEAR(found.q1.value, *c.q1, 0.5e-6 * std::max(1.0f, *c.q1));
         }
     }
     // Stage 1 of 50/51 stops at 0.142, as its steps counted.

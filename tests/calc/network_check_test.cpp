@@ -1,4 +1,5 @@
 #include "calc/network_check.h"
+#include "independent_ladder.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,94 @@ TEST(NetworkCheck, NegativePartsChangeTheSignOfTheirReactance) {
     const std::vector<ladder_part> negative_c{
         {part_kind::capacitor, part_placement::series, -1e-9}};
     EXPECT_DOUBLE_EQ(ladder_input_impedance(negative_c, 50.0, 1e6).imag(), 1.0 / (omega * 1e-9));
+}
+
+// Near total reflection 1 - |Gamma| is far below the last digit of |Gamma|: the VSWR must come
+// from 1 - |Gamma|^2 = 4 R1 Re(Zin) / |Zin + Z1|^2, not from the difference.
+TEST(NetworkCheck, VswrNearTotalReflectionKeepsItsDigits) {
+    // The printed pi network at 14 MHz, 50 to 200 ohm, Q 10^7: L11 prints as 0, two shunt
+    // capacitors are left. Exact rational arithmetic on the same doubles (Python fractions):
+    // VSWR 56308368572250.00236.
+    const std::vector<ladder_part> pi{
+        {part_kind::capacitor, part_placement::shunt, 568701568.0e-12},
+        {part_kind::capacitor, part_placement::shunt, 284356448.0e-12}};
+    const match_figures printed = check_match(pi, 50.0, 200.0, 14e6);
+    EXPECT_NEAR(printed.vswr / 56308368572250.00236, 1.0, 1e-12);
+    EXPECT_LE(printed.reflection_magnitude, 1.0);
+    EXPECT_GT(printed.mismatch_factor, 0.0);
+
+    // 50 + jX against 50 ohm: 1 - |Gamma|^2 = 10^4 / (10^4 + X^2), and
+    // VSWR = (1 + |Gamma|)^2 / (1 - |Gamma|^2), |Gamma| = X / sqrt(10^4 + X^2).
+    for (double x : {1e3, 1e6, 1e8}) {
+        const double f = 1e6;
+        const std::vector<ladder_part> series_l{
+            {part_kind::inductor, part_placement::series, x / (2.0 * M_PI * f)}};
+        const match_figures figures = check_match(series_l, 50.0, 50.0, f);
+        const long double xl = x, gamma = xl / std::sqrt(1e4L + xl * xl);
+        const long double vswr = (1 + gamma) * (1 + gamma) * (1e4L + xl * xl) / 1e4L;
+        EXPECT_NEAR(figures.vswr / static_cast<double>(vswr), 1.0, 1e-12) << x;
+        EXPECT_NEAR(figures.mismatch_factor / (1e4 / (1e4 + x * x)), 1.0, 1e-12) << x;
+    }
+}
+
+TEST(NetworkCheck, ComplexTerminationsAreMatchedToTheConjugate) {
+    constexpr std::complex<double> z1(35.0, -20.0);
+    // Without parts, a load of Z1* is the match.
+    const match_figures direct = check_match({}, z1, std::conj(z1), 1e6);
+    EXPECT_NEAR(direct.reflection_magnitude, 0.0, 1e-15);
+    EXPECT_NEAR(direct.vswr, 1.0, 1e-15);
+    EXPECT_NEAR(direct.gain, 1.0, 1e-15);
+
+    // Against the independent model: a tee between complex terminations, every figure.
+    const double f = 7.1e6;
+    const std::vector<ladder_part> tee{{part_kind::inductor, part_placement::series, 0.7e-6},
+                                       {part_kind::capacitor, part_placement::shunt, 400e-12},
+                                       {part_kind::inductor, part_placement::series, 1.9e-6}};
+    const std::vector<independent::part> model{
+        {true, true, 0.7e-6}, {false, false, 400e-12}, {true, true, 1.9e-6}};
+    for (std::complex<double> z2 :
+         {std::complex<double>(12.5, 5.0), {200.0, -150.0}, {50.0, 0.0}}) {
+        const match_figures figures = check_match(tee, z1, z2, f);
+        const double gamma = independent::reflection(model, z1, z2, f);
+        const std::complex<double> zin = independent::input_impedance(model, z2, f);
+        EXPECT_NEAR(std::abs(figures.input_impedance - zin) / std::abs(zin), 0.0, 1e-12);
+        EXPECT_NEAR(figures.reflection_magnitude, gamma, 1e-12);
+        EXPECT_NEAR(figures.vswr, (1 + gamma) / (1 - gamma), 1e-9);
+        // Lossless: everything taken in reaches the load.
+        EXPECT_NEAR(figures.gain, 1 - gamma * gamma, 1e-12);
+        EXPECT_NEAR(transducer_gain(tee, z1, z2, f), 1 - gamma * gamma, 1e-12);
+        EXPECT_LE(figures.efficiency, 1.0);
+        EXPECT_NEAR(figures.efficiency, 1.0, 1e-15);
+    }
+    // With losses, the share the load receives: one 5 ohm loss in series with a 50 ohm load.
+    const std::vector<ladder_part> lossy{{part_kind::inductor, part_placement::series, 1e-6, 5.0}};
+    EXPECT_NEAR(check_match(lossy, 50.0, 50.0, 1e6).efficiency, 50.0 / 55.0, 1e-15);
+}
+
+TEST(NetworkCheck, FiguresThatCannotBeComputedSayWhyAndHoldNoNan) {
+    const std::vector<ladder_part> huge{{part_kind::inductor, part_placement::series, 1e300},
+                                        {part_kind::inductor, part_placement::series, 1e300}};
+    struct bad_case {
+        std::vector<ladder_part> parts;
+        std::complex<double> source, load;
+        double f_hz;
+        const char* problem;
+    };
+    const bad_case cases[] = {
+        {huge, 50.0, 50.0, 1e9, "the circuit's values overflow the arithmetic"},
+        {{}, 0.0, 50.0, 1e6, "needs a source resistance above 0 (finite)"},
+        {{}, 50.0, {NAN, 0.0}, 1e6, "needs a load resistance of 0 or more (finite)"},
+        {{}, 50.0, 50.0, 0.0, "needs a positive, finite frequency"},
+    };
+    for (const bad_case& c : cases) {
+        const match_figures figures = check_match(c.parts, c.source, c.load, c.f_hz);
+        EXPECT_EQ(figures.problem, c.problem);
+        for (double figure : {figures.reflection_magnitude, figures.return_loss_db, figures.vswr,
+                              figures.gain, figures.input_impedance.real()}) {
+            EXPECT_FALSE(std::isnan(figure)) << c.problem;
+        }
+        EXPECT_EQ(transducer_gain(c.parts, c.source, c.load, c.f_hz), 0.0);
+    }
 }
 
 } // namespace

@@ -15,8 +15,9 @@ DESTDIR=$work/root cmake --install "$build_dir" --prefix /usr >"$work/install.lo
     fail "cmake --install: $(cat "$work/install.log")"
 root=$work/root/usr
 for file in bin/vellaro share/man/man1/vellaro.1.gz share/applications/vellaro.desktop \
-    share/icons/hicolor/96x96/apps/vellaro.png share/icons/hicolor/192x192/apps/vellaro.png \
-    share/bash-completion/completions/vellaro share/doc/vellaro/copyright; do
+    share/icons/hicolor/{48x48,96x96,192x192}/apps/vellaro.png \
+    share/bash-completion/completions/vellaro share/doc/vellaro/{copyright,report-json.md} \
+    share/doc/vellaro/report.schema.json; do
     [ -s "$root/$file" ] || fail "not installed: $file"
 done
 [ -x "$root/bin/vellaro" ] || fail "the installed program is not executable"
@@ -47,6 +48,11 @@ statuses=$("$vellaro" --help | tr '\n' ' ' | sed -n 's/.*Exit status: //p' | gre
 for status in $statuses; do
     grep -q "^\.B $status$" "$page" || fail "man page: exit status $status not described"
 done
+described=$(sed -n '/^\.SH EXIT STATUS/,/^\.SH /s/^\.B \([0-9]*\)$/\1/p' "$page")
+[ "$described" = "$(sort -n <<<"$described")" ] ||
+    fail "man page: exit statuses out of order:" $described
+# A sentence ends once, also where a quoted text ends in its own full stop.
+grep -n '[a-z)]\.\.\( \|$\)' "$work/man.txt" && fail "man page: a sentence ends in '..'"
 
 # The desktop entry: valid, starts the window, names the icon that is installed.
 desktop=$root/share/applications/vellaro.desktop
@@ -57,7 +63,7 @@ grep -qx 'Icon=vellaro' "$desktop" || fail "desktop entry: Icon"
 grep -qx 'Terminal=false' "$desktop" || fail "desktop entry: Terminal"
 
 # The icons: PNGs of their directory's size.
-for size in 96 192; do
+for size in 48 96 192; do
     file "$root/share/icons/hicolor/${size}x${size}/apps/vellaro.png" |
         grep -q "PNG image data, $size x $size" || fail "icon ${size}x${size}: wrong size or type"
 done

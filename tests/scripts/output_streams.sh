@@ -37,6 +37,28 @@ expect "report into a closed pipe" 141 "$(cat closed_pipe.status)"
 expect "dialogue into a closed pipe, SIGPIPE ignored" 141 "$(cat ignored_pipe.status)"
 [ -s ignored_pipe.err ] && fail "dialogue into a closed pipe: standard error: $(cat ignored_pipe.err)"
 
+# Standard output closed after the Q prompt (its reader has seen it and gone), then a Q that
+# faults: the result lines cannot be written, and the fault still ends the run with its lines.
+mkfifo q_values
+{ printf '14\n50\n200\n'; wait_file reader_gone && printf '0\n\n'; } >q_values &
+(trap '' PIPE; "$vellaro" --display=text <q_values 2>q_fault.err; echo $? >q_fault.status) |
+    {
+        python3 -c 'import os
+seen = b""
+while b"Q ?" not in seen:
+    chunk = os.read(0, 64)
+    if not chunk:
+        break
+    seen += chunk'
+        exec 0<&-
+        echo gone >reader_gone
+    }
+wait
+expect "fault after standard output closed" 3 "$(cat q_fault.status)"
+printf 'Floating point error: Divide by 0.\r\nAbnormal program termination\r\n' >q_fault.expected
+cmp -s q_fault.err q_fault.expected ||
+    fail "fault after standard output closed: standard error $(od -c q_fault.err | head -3)"
+
 # The reference picture: a screenshot written to a plain new file.
 printf "$values" | "$vellaro" --display=text --screenshot=plain.png >/dev/null 2>&1
 expect "plain screenshot" 0 $?

@@ -63,6 +63,11 @@ grep -qxF "L31=0.985u     through C31   C32=98.5p     (Q=1.73)" "$work/out" ||
     fail "q = 0: network 3 missing"
 grep -q "^Network 4" "$work/out" || fail "q = 0: network 4 heading missing"
 [ "$(grep -c '^  check:' "$work/out")" -eq 6 ] || fail "q = 0: not six checks"
+# A fault leaves no netlists, not even those of the networks made before it.
+mkdir "$work/fault-nets"
+run --report 14 50 200 0 --spice="$work/fault-nets"
+[ "$status" -eq 3 ] || fail "q = 0 with --spice: status $status"
+[ -z "$(ls -A "$work/fault-nets")" ] || fail "q = 0 with --spice: wrote $(ls "$work/fault-nets")"
 
 run --report 14 -200 -50 5
 [ "$status" -eq 3 ] || fail "negative r: status $status"

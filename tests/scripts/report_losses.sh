@@ -78,6 +78,15 @@ for options in "--series=E12" "--series=E12 --sweep=3.3:3.7:21" "--series=E6" "-
     "$vellaro" --report 3.5 50 600 10 $options --json >"$work/best.json"
     python3 "$here/standard_reference.py" "$work/best.json" || fail "best standard: $options"
 done
+# Parts printed as a power of ten (L11=10.000u, C42=0.1p, C12=1000.0p) are standard values.
+for design in "1.8 50 300 2" "1.8 100 1000 3" "1.8 100 500 8"; do
+    # shellcheck disable=SC2086
+    "$vellaro" --report $design --series=E12 --json >"$work/decade.json"
+    python3 "$here/standard_reference.py" "$work/decade.json" || fail "best standard: $design"
+done
+"$vellaro" --report 1.8 50 300 2 --series=E12 >"$work/decade.txt"
+grep -q "^E12 best of 4 neighbour choices .*: L11=10u " "$work/decade.txt" ||
+    fail "L11=10.000u: $(grep -m1 'best of' "$work/decade.txt")"
 "$vellaro" --report 3.5 50 600 10 --series=E12 >"$work/e12.txt"
 grep -qF "E12 best of 8 neighbour choices (return loss at F 17.12 dB): L11=3.9u     C11=2200p     C12=680p" \
     "$work/e12.txt" || fail "E12 network 1: $(grep -m1 'best of' "$work/e12.txt")"

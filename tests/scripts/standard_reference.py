@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The report's best standard parts (--series) against a brute-force search of its own: every
-combination of each part's two neighbours in the series, judged by the return loss at F (or
+combination of each part's two neighbours in the series (one for a part on a standard value),
+and its count, judged by the return loss at F (or
 the worst over the sweep), in an independent model of the ladder.
 
 usage: standard_reference.py REPORT.json
@@ -80,6 +81,12 @@ def main():
                 options.append([0.0])
             else:
                 options.append(neighbours(part["value"], series))
+        # A part on a standard value (10.000u, 0.1p) is its own only neighbour.
+        count = len(options[0]) * len(options[1]) * len(options[2])
+        if standard["best"]["combinations"] != count:
+            print(f"FAIL: {series} {network['name']}: {standard['best']['combinations']} "
+                  f"combinations, {count} in the brute force")
+            ok = False
         best = -math.inf
         for x0 in options[0]:
             for x1 in options[1]:

@@ -101,9 +101,9 @@ results_once() {
     done
 }
 
-# Small terminals show the notice (typing goes on meanwhile), the console once enlarged; a large one
-# shows the console at once.
-for size in "80 24" "80 25" "40 20" "120 40"; do
+# Small terminals, one row or one column short included, show the notice (typing goes on
+# meanwhile), the console once enlarged; a large one shows the console at once.
+for size in "80 24" "80 25" "40 20" "80 29" "79 30" "120 40"; do
     read -r columns rows <<<"$size"
     name="size_${columns}x$rows"
     session "$name" "$columns" "$rows"

@@ -106,6 +106,22 @@ if start dialogue; then
         check_restored dialogue 0 "         L11=0.861u     C11=346.1p     C12=199.1p     (Q=5.03)"
         tmux_ capture-pane -p -t session | grep -qF "            R2 ? 200" ||
             fail "dialogue: the values typed are not left on the normal screen"
+        # Exactly these lines, then the shell's: no closing prompt, nothing merged or doubled.
+        tmux_ capture-pane -p -t session | sed -n 1,10p >"$work/left.txt"
+        cat >"$work/left.expected" <<'LEFT'
+        VELLARO (v3.0)
+Frequency(MHz) ? 14
+            R1 ? 50
+            R2 ? 200
+             Q ? 5
+         L11=0.861u     C11=346.1p     C12=199.1p     (Q=5.03)
+         C21=85.5p     L21=2.009u     L22=3.501u     (Q=5.07)
+         L31=2.842u     C31=69.6p     C32=98.5p     (Q=5.00)
+         C41=131.3p     C42=185.8p     L41=0.455u     (Q=5.00)
+$
+LEFT
+        cmp -s "$work/left.txt" "$work/left.expected" ||
+            fail "dialogue: the lines left after exit: $(diff "$work/left.expected" "$work/left.txt")"
     fi
 fi
 

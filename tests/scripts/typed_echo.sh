@@ -64,8 +64,38 @@ for mode in terminal window; do
         fail "$mode: no screenshot"
     fi
 done
-# The glyph itself: row 7 from column 18 holds 1, 4, é and nothing after.
-convert "$work/piped.png" -crop 24x16+136+96 +repage "$work/typed.png"
-[ "$(convert "$work/typed.png" -format %c histogram:info:- | grep -c '#00AA00')" = 1 ] ||
-    fail "no green glyphs where 14é was typed"
+# The glyphs themselves: row 7 from column 18 holds 1, 4, é in green, each cell exactly its
+# glyph of the console font file (Debian's Lat15-VGA16), and the cell after them nothing.
+font=/usr/share/consolefonts/Lat15-VGA16.psf.gz
+if [ -r "$font" ]; then
+    convert "$work/piped.png" -crop 32x16+136+96 +repage -depth 8 "rgb:$work/typed.rgb"
+    python3 - "$font" "$work/typed.rgb" <<'PY' || fail "the cells where 14é was typed are not its glyphs"
+import gzip, sys
+font = gzip.open(sys.argv[1]).read()
+mode, height = font[2], font[3]
+count = 512 if mode & 1 else 256
+glyphs = [font[4 + i * height:4 + (i + 1) * height] for i in range(count)]
+by_code_point, table, glyph = {}, font[4 + count * height:], 0
+for i in range(0, len(table), 2):
+    code = table[i] | table[i + 1] << 8
+    if code == 0xFFFF:
+        glyph += 1
+    elif code != 0xFFFE:
+        by_code_point.setdefault(code, glyph)
+pixels = open(sys.argv[2], "rb").read()
+ok = True
+for cell, char in enumerate("14é "):
+    rows = glyphs[by_code_point[ord(char)]]
+    for y in range(16):
+        for x in range(8):
+            at = (y * 32 + cell * 8 + x) * 3
+            green = pixels[at:at + 3] == bytes((0x00, 0xAA, 0x00))
+            if green != bool(rows[y] & 0x80 >> x):
+                print(f"cell {cell} ({char!r}): pixel {x},{y} differs from the font")
+                ok = False
+sys.exit(0 if ok else 1)
+PY
+else
+    fail "$font missing (console-setup-linux)"
+fi
 finish

@@ -44,6 +44,29 @@ grep -qF "         L11=0.861u     C11=346.1p     C12=199.1p     (Q=5.03)" <<<"$s
 grep -qF "            R2 ? 200" <<<"$screen" || fail "the pasted R2 is not left on the terminal"
 [ -s "$work/shell.err" ] && fail "standard error: $(cat "$work/shell.err")"
 
+# A paste with CR LF line ends (copied from a DOS file): each CR LF is one Enter, so the last
+# one answers Q and "Press any key to exit" still waits for its key.
+/usr/bin/python3 "$here/window_clipboard.py" $'50\r\n200\r\n5\r\n' >"$work/crlf.log" 2>&1 &
+clipboard=$!
+sleep 0.5
+start_program crlf --display=window
+id=$(find_window crlf) || finish
+focus "$id"
+wait_for_colour "$id" 272x32+0+192 00AA00 || finish
+type_text 14
+press Return
+press ctrl+v
+if wait_for_colour "$id" 336x32+0+896 AA5500; then
+    sleep 0.5
+    [ -s "$work/crlf.status" ] && fail "CR LF paste: a line end counted twice ended the wait"
+    press space
+    [ "$(wait_status crlf)" = 0 ] || fail "CR LF paste: exit status $(cat "$work/crlf.status")"
+else
+    fail "the CR LF paste did not answer R1, R2 and Q"
+fi
+kill "$clipboard" 2>/dev/null
+stop_program crlf
+
 # pastes_frequency NAME SELECTION HOW COMMAND...: with the selection holding "14", COMMAND at the
 # frequency prompt (HOW, for the message) answers it, so the R1 prompt shows on row 9.
 pastes_frequency() {

@@ -7,7 +7,7 @@ command -v clang-format >/dev/null || { echo "cannot run: clang-format is not in
 unformatted=()
 while IFS= read -r file; do
     clang-format --dry-run --Werror "$file" >/dev/null 2>&1 || unformatted+=("$file")
-done < <(git ls-files '*.cpp' '*.h')
+done < <(git ls-files '*.cpp' '*.h' '*.c')
 if [ ${#unformatted[@]} -ne 0 ]; then
     echo "not clang-formatted (run clang-format -i on them):" >&2
     printf '  %s\n' "${unformatted[@]}" >&2
