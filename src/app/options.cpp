@@ -237,7 +237,7 @@ std::string apply_json(parse_state& state, const char*) {
 constexpr unsigned mode_reports = mode_report | mode_batch;
 
 // In the order --help shows them.
-constexpr std::array<command_option, 14> option_table{{
+constexpr auto option_table = std::to_array<command_option>({
     {"display", 0, option_argument::required, mode_dialogue, "--display=auto|window|text|plain",
      "  --display=auto      a window when one can be opened, else the terminal\n"
      "                      (default)\n"
@@ -291,7 +291,7 @@ constexpr std::array<command_option, 14> option_table{{
      apply_help},
     {"version", 'V', option_argument::none, mode_every, "",
      "  -V, --version       the program's version\n", "", apply_version},
-}};
+});
 
 int argument_kind(option_argument argument) {
     switch (argument) {
