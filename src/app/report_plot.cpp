@@ -1,12 +1,13 @@
 #include "app/report_plot.h"
 
+#include "app/number_text.h"
+
 #include "platform/core/graphics_state.h"
 #include "platform/screenshot.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -36,12 +37,6 @@ struct frequency_axis {
 // A network that could be checked has a curve; one that cannot be built has none.
 bool has_curve(const network_report& network) {
     return network.complete && network.printed.check.state == check_state::checked;
-}
-
-std::string text_of(const char* format, double value) {
-    std::array<char, 64> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), format, value);
-    return buffer.data();
 }
 
 int x_of(const panel& p, const frequency_axis& axis, double hz) {
@@ -101,14 +96,14 @@ void draw_frame(graphics_state& g, screen_buffer& screen, const panel& p,
         const int x = x_of(p, axis, mhz * 1e6);
         g.colour = grid_colour;
         graphics_line(g, screen, x, p.top, x, p.bottom);
-        write_text(g, screen, x, p.bottom + 4, text_of("%g", std::abs(mhz) < 1e-12 ? 0.0 : mhz),
+        write_text(g, screen, x, p.bottom + 4, formatted("%g", std::abs(mhz) < 1e-12 ? 0.0 : mhz),
                    axis_colour, center_text, top_text);
     }
     for (double db = p.bottom_db; db <= p.top_db + 1e-9; db += p.tick_db) {
         const int y = y_of(p, db);
         g.colour = grid_colour;
         graphics_line(g, screen, p.left, y, p.right, y);
-        write_text(g, screen, p.left - 4, y, text_of("%g", db), axis_colour, right_text,
+        write_text(g, screen, p.left - 4, y, formatted("%g", db), axis_colour, right_text,
                    center_text);
     }
     g.colour = axis_colour;
@@ -160,8 +155,8 @@ void draw_legend(graphics_state& g, screen_buffer& screen, const design_report& 
 
 std::string title_of(const design_report& report) {
     const report_inputs& in = report.inputs;
-    return text_of("%g", in.r1) + " to " + text_of("%g", in.r2) + " ohm at " +
-           text_of("%g", in.f_mhz) + " MHz, Q " + text_of("%g", in.q_target) +
+    return formatted("%g", in.r1) + " to " + formatted("%g", in.r2) + " ohm at " +
+           formatted("%g", in.f_mhz) + " MHz, Q " + formatted("%g", in.q_target) +
            ": return loss and gain against MHz";
 }
 

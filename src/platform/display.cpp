@@ -13,15 +13,13 @@
 #include "platform/program_end.h"
 #include "platform/run_state.h"
 #include "platform/screenshot.h"
+#include "status/exit_status.h"
 
 #include <cstdlib>
 #include <unistd.h>
 
 namespace {
 
-constexpr int status_interrupted = 130;
-constexpr int status_display_lost = 6;
-constexpr int status_by_signal_base = 128;
 // The rows left on the normal screen after the program: all but the closing prompt's.
 constexpr int last_row_kept = 28;
 
@@ -103,7 +101,7 @@ void end_if_window_run_ends(const input_event& event) {
         throw program_end{status_display_lost};
     }
     if (event.kind == input_kind::signalled) {
-        throw program_end{status_by_signal_base + event.key_code};
+        throw program_end{status_by_signal + event.key_code};
     }
 }
 

@@ -37,7 +37,7 @@ grep -q "^\.TH VELLARO 1 [0-9-]* \"vellaro $version\"" "$page" ||
     fail "man page: its .TH line does not carry version $version"
 options=$("$vellaro" --help | grep -o -- '--[a-z]*' | sort -u)
 [ -n "$options" ] || fail "no options found in --help"
-completion=$source_dir/packaging/vellaro.bash-completion
+completion=$root/share/bash-completion/completions/vellaro
 for option in $options; do
     grep -qF -- "${option//-/\\-}" "$page" || fail "man page: $option not described"
     grep -qF -- "$option" "$completion" || fail "completion: $option missing"

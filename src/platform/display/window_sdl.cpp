@@ -12,6 +12,7 @@
 #include "platform/core/console_cells.h"
 #include "platform/os/quiet_stderr.h"
 #include "platform/os/terminal.h"
+#include "status/exit_status.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -357,7 +358,6 @@ int display_lost(Display*) {
     if (waiting_in_window) {
         siglongjmp(display_lost_jump, 1);
     }
-    constexpr int status_display_lost = 6;
     _exit(status_display_lost);
 }
 
