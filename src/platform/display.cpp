@@ -354,8 +354,18 @@ bool display_stdout_enabled() {
     return display.active == display_place::none || display.choice.console_to_stdout;
 }
 
-bool display_read_line() {
-    run_state& run = current_run();
+namespace {
+
+// A read error on standard input (a directory, a closed descriptor) is no end of input: it ends
+// the run with its own status and line.
+void end_if_unreadable(const typed_text& typed) {
+    if (typed.read_error != 0) {
+        stream_write_error_lines(standard_input_error_line(typed.read_error));
+        throw program_end{status_input_unreadable};
+    }
+}
+
+bool read_line_from_source(run_state& run) {
     if (keys_from_window(run.display)) {
         return window_read_line(run);
     }
@@ -368,6 +378,15 @@ bool display_read_line() {
         }
     }
     return piped_read_line(run);
+}
+
+} // namespace
+
+bool display_read_line() {
+    run_state& run = current_run();
+    const bool read = read_line_from_source(run);
+    end_if_unreadable(run.typed);
+    return read;
 }
 
 int display_wait_key() {
@@ -393,6 +412,7 @@ int display_wait_key() {
     for (;;) {
         paint_terminal(run);
         const key_press press = text_wait_key(typed, !typed.in_memory && is_terminal(STDIN_FILENO));
+        end_if_unreadable(typed);
         if (!press.redraw) {
             return press.key;
         }

@@ -2,17 +2,25 @@
 
 #include "platform/os/standard_input.h"
 
+#include <cerrno>
+
 namespace {
 
 bool fill_typed(typed_text& typed) {
     if (typed.ended) {
         return false;
     }
-    if (!read_standard_input(typed.bytes)) {
-        typed.ended = true;
-        return false;
+    switch (read_standard_input(typed.bytes)) {
+    case input_read::more:
+        return true;
+    case input_read::failed:
+        typed.read_error = errno;
+        break;
+    case input_read::ended:
+        break;
     }
-    return true;
+    typed.ended = true;
+    return false;
 }
 
 bool is_key(unsigned char byte, unsigned char key) {

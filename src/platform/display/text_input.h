@@ -29,6 +29,8 @@ struct typed_text {
     // typed (then what was typed after it is dropped). End of input is final: once seen, no
     // read waits again.
     bool ended = false;
+    // The input ended by a read error: its errno (then `ended` is set too).
+    int read_error = 0;
     bool in_memory = false;
     // A key that sends an escape sequence (arrows: ESC [ A, function keys: ESC O P, ESC [ 1 5 ~;
     // Alt with a key: ESC and the key), none of which is typed text, read across reads.
