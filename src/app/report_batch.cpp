@@ -8,8 +8,8 @@
 #include "status/exit_status.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <optional>
 #include <vector>

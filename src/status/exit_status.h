@@ -16,9 +16,9 @@ inline constexpr int status_png_not_written = 4; // the screenshot, the report's
 inline constexpr int status_output_failed = 5;
 inline constexpr int status_display_lost = 6;
 inline constexpr int status_input_unreadable = 7; // a read of standard input failed
-inline constexpr int status_interrupted = 130; // 128 + SIGINT; 131, 143, 129 by their signals
-inline constexpr int status_broken_pipe = 141; // 128 + SIGPIPE, as a shell reports it
-inline constexpr int status_by_signal = 128;   // + the signal's number: ended by that signal
+inline constexpr int status_interrupted = 130;    // 128 + SIGINT; 131, 143, 129 by their signals
+inline constexpr int status_broken_pipe = 141;    // 128 + SIGPIPE, as a shell reports it
+inline constexpr int status_by_signal = 128;      // + the signal's number: ended by that signal
 inline constexpr int status_graphics_not_opened = 255;
 
 struct exit_status_meaning {

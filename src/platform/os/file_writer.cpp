@@ -202,7 +202,8 @@ bool names_standard_output(const std::string& path) {
     if (path == "-") {
         return true;
     }
-    struct stat target {}, output{};
+    struct stat target {
+    }, output{};
     if (stat(path.c_str(), &target) != 0 || fstat(STDOUT_FILENO, &output) != 0 ||
         target.st_dev != output.st_dev || target.st_ino != output.st_ino) {
         return false;
