@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A window run started from a terminal ends in order on every way out besides its own keys (Xvfb
 # with a window manager, tmux, dash): the window destroyed by another program, SIGTERM, SIGHUP,
-# Ctrl-C in the terminal, a run in the background (`&`, or Ctrl-Z then bg). Each leaves its exit
-# status, no library text on standard error, the screenshot, the values and result lines on the
-# terminal, and a line typed into the terminal meanwhile never runs in the shell; none stops.
+# Ctrl-C in the terminal, a run in the background (`&`, or Ctrl-Z then bg), the X server gone.
+# Each leaves its exit status, no library text on standard error, the screenshot, the values and
+# result lines on the terminal, and a line typed into the terminal meanwhile never runs in the
+# shell; none stops.
 source "$(dirname "$0")/window_helpers.bash" "$1"
 command -v matchbox-window-manager >/dev/null || { echo "matchbox-window-manager is not installed"; exit 77; }
 command -v dash >/dev/null || { echo "dash is not installed"; exit 77; }
@@ -111,5 +112,17 @@ if at_prompt resumed; then
     sleep 0.5
     press_close_button "$id"
     ended_in_order resumed 1 "$input_ended"
+fi
+
+# Last, as it takes the X server with it: the display lost leaves the same record behind.
+shell lost
+run lost
+if at_prompt lost; then
+    typed_into_terminal lost
+    sleep 0.3
+    kill "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+    ended_in_order lost 6 $'vellaro: the connection to the window\'s display was lost\r'
 fi
 finish
