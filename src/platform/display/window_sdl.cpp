@@ -478,6 +478,14 @@ void window_close(window_session* session) {
         delete session; // its window went with the display
         return;
     }
+    if (x_window_destroyed) {
+        // SDL would wait for the destroyed window to be unmapped, for ever; the program ends
+        // now, and the X server frees what it held of the connection.
+        delete session;
+        x_window = 0;
+        x_sync = nullptr;
+        return;
+    }
     // SDL and the libraries it loaded may say goodbye on standard error too.
     const silenced_stderr silenced = silence_standard_error();
     SDL_StopTextInput();
