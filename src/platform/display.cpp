@@ -180,6 +180,9 @@ bool plain_terminal_read_line(run_state& run) {
     line_editor editor = line_editor_start(run.console);
     const terminal_editing_keys keys = terminal_keys();
     std::string shown;
+    // A way out in the middle of the line (Ctrl-C, Ctrl-D, a signal) ends it first, so the shell
+    // and the message after it start on lines of their own.
+    terminal_set_farewell("\r\n");
     for (;;) {
         const input_event event = text_next_terminal_event(run.typed, keys);
         std::size_t consumed = 0;
@@ -193,6 +196,7 @@ bool plain_terminal_read_line(run_state& run) {
         }
         if (outcome == edit_outcome::line_ended) {
             stream_write_output("\r\n");
+            terminal_set_farewell({});
             plain_lines_line_typed(run.display.plain);
         }
         return finish_line(editor, outcome, run.typed);
