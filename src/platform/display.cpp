@@ -236,7 +236,9 @@ void open_terminal(run_state& run, terminal_capabilities terminal, terminal_use 
     run.typed.bytes += typed_ahead;
     const terminal_capabilities& caps = display.terminal;
     if (use == terminal_use::plain) {
-        terminal_take_screen(caps.paste_on, caps.paste_off, {});
+        if (display.choice.lines_edited_here) {
+            terminal_take_screen(caps.paste_on, caps.paste_off, {}); // only the mode is ours
+        }
     } else {
         terminal_take_screen(caps.enter_alternate + caps.paste_on,
                              caps.paste_off + caps.leave_alternate,
