@@ -20,17 +20,55 @@ std::string ohms_text(double ohms) {
     return float_text(static_cast<float>(ohms));
 }
 
+// A termination's series reactance as a netlist part: "LZ1 ... 22.7n"; a wire when it has none.
+struct termination_part {
+    std::string label;
+    std::string value;
+    part_kind kind = part_kind::wire;
+};
+termination_part termination_part_of(const termination& z, const report_inputs& inputs,
+                                     std::string_view name) {
+    const termination_model model = series_model_of(z, frequency_hz(inputs));
+    if (model.reactance_kind == part_kind::wire) {
+        return {};
+    }
+    const bool inductor = model.reactance_kind == part_kind::inductor;
+    return {std::string(inductor ? "L" : "C") + std::string(name), formatted("%.9g", model.value),
+            model.reactance_kind};
+}
+
+// A part built as the other kind is named by its kind for SPICE: C12 built as an inductor is LC12.
+std::string element_name(const printed_part& part) {
+    std::string label(part.label);
+    if (part.present && part.kind != part.designed_kind) {
+        label.insert(label.begin(), part.kind == part_kind::inductor ? 'L' : 'C');
+    }
+    return label;
+}
+
 std::string netlist_of(const part_choice& choice, const report_inputs& inputs,
                        const std::string& title) {
     std::vector<std::string> losses;
+    std::vector<std::string> names;
     for (const printed_part& part : choice.parts) {
         losses.push_back(part.loss_ohms > 0.0 ? ohms_text(part.loss_ohms) : std::string());
+        names.push_back(element_name(part));
     }
+    // The terminations' series models at the two ends: the source's reactance in series with R1
+    // and the load's with R2, so the netlist's Gamma is that of the conjugate match.
+    const termination_part source = termination_part_of(source_termination(inputs), inputs, "Z1");
+    const termination_part load = termination_part_of(load_termination(inputs), inputs, "Z2");
     std::vector<netlist_part> parts;
+    if (source.kind != part_kind::wire) {
+        parts.push_back({source.label, source.kind, part_placement::series, source.value, {}});
+    }
     for (std::size_t i = 0; i < choice.parts.size(); ++i) {
         const printed_part& part = choice.parts[i];
-        parts.push_back({part.label, part.present ? part.kind : part_kind::wire, part.placement,
+        parts.push_back({names[i], part.present ? part.kind : part_kind::wire, part.placement,
                          part.text, losses[i]});
+    }
+    if (load.kind != part_kind::wire) {
+        parts.push_back({load.label, load.kind, part_placement::series, load.value, {}});
     }
     netlist_circuit circuit;
     circuit.title = title;
@@ -75,6 +113,12 @@ report_settings settings_of(const report_request& request, float f_mhz) {
     }
     settings.losses = request.losses;
     settings.power_watts = request.power_watts;
+    // The band the user named judges the standard sets; a bare --sweep only displays.
+    if (request.band) {
+        settings.judging = band_of(*request.band, f_mhz);
+    } else if (request.sweep && !request.sweep->around_f) {
+        settings.judging = settings.sweep;
+    }
     return settings;
 }
 
@@ -87,14 +131,10 @@ sweep_band band_of(const sweep_request& sweep, float f_mhz) {
 
 std::string report_request_error(const report_request& request) {
     const report_inputs& in = request.inputs;
-    // The values are finite here, so the screen's own comparison cannot fault.
-    if (!resistances_in_order(in.r1, in.r2)) {
-        return "R1 must be smaller than R2 (R1 = " + float_text(in.r1) +
-               ", R2 = " + float_text(in.r2) + ")";
-    }
     const char* needs_band = !request.spice_directory.empty() ? "--spice"
                              : request.sweep                  ? "--sweep"
                              : !request.plot_path.empty()     ? "--plot"
+                             : request.band                   ? "--band"
                                                               : nullptr;
     if (needs_band != nullptr && !(in.f_mhz > 0.0f)) {
         return std::string(needs_band) +
@@ -112,7 +152,12 @@ std::vector<netlist_file> report_netlists(const design_report& report) {
         const std::string heading = "vellaro network " + std::to_string(network.network->number) +
                                     ", " + std::string(network.network->name) + ": ";
         const std::string name(network.network->netlist_name);
-        files.push_back({name, netlist_of(network.printed, report.inputs, heading + network.line)});
+        if (!network.not_designed.empty()) {
+            continue;
+        }
+        // The exact design: a part the screen prints as 0.0p is still there, at its value.
+        files.push_back({name, netlist_of(network.exact, report.inputs,
+                                          heading + "exact: " + network.exact.line)});
         const std::optional<standard_parts>& standard = network.standard;
         if (standard && standard->missing_label.empty()) {
             // Beside the printed network's: network1_pi_E12_best.cir.

@@ -45,6 +45,15 @@ void write_figure(json_writer& w, std::string_view key, bool exists, double valu
     }
 }
 
+// A figure that may be missing (nothing gets through at F): null then.
+void write_optional(json_writer& w, const std::optional<double>& value) {
+    if (value) {
+        json_double(w, *value);
+    } else {
+        json_raw(w, "null");
+    }
+}
+
 void write_check(json_writer& w, const network_match& check) {
     const bool checked = check.state == check_state::checked;
     const match_figures& figures = check.figures;
@@ -211,8 +220,10 @@ void write_band(json_writer& w, const network_report& network) {
     write_edges(w, "gain_3_db", band.gain_3_db, standard_member_indent);
     write_figure(w, "f_over_bandwidth", band.f_over_bandwidth.has_value(),
                  band.f_over_bandwidth.value_or(0.0));
-    json_double_member(w, "attenuation_2f_db", band.attenuation_2f_db, standard_member_indent);
-    json_double_member(w, "attenuation_3f_db", band.attenuation_3f_db);
+    json_key(w, "attenuation_2f_db", standard_member_indent);
+    write_optional(w, band.attenuation_2f_db);
+    json_key(w, "attenuation_3f_db");
+    write_optional(w, band.attenuation_3f_db);
     json_key(w, "points", standard_member_indent);
     json_open_object(w);
     write_series(w, "mhz", band, json_same_line,

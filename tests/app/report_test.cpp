@@ -144,11 +144,12 @@ TEST(Report, StandardValuesReplaceThePrintedOnes) {
     EXPECT_EQ(through.networks[2].standard->nearest.line, "L31=1.3u     through C31   C32=5100p");
 
     // Network 2 keeps q2 = 0 here and prints L22=0.000u: no part, so the rounded network has
-    // none either. Network 4 of a q_target at q_min prints C42=0.0p, the same for a shunt part.
-    EXPECT_EQ(through.networks[1].standard->nearest.line, "C21=5100p     L21=1.3u     L22=0.000u");
+    // none either. Network 4 of a q_target at q_min prints C42=0.0p, but its exact value is
+    // 0.0154p, which rounds to a standard value of its own.
+    EXPECT_EQ(through.networks[1].standard->nearest.line, "C21=5100p     L21=1.3u     through L22");
     EXPECT_EQ(through.networks[1].standard->nearest.check.state, check_state::checked);
     const design_report at_q_min = make_design_report({50, 50, 200, 1.7320508f}, e_series::e6);
-    EXPECT_EQ(at_q_min.networks[3].standard->nearest.line, "C41=33p     C42=0.0p     L41=0.33u");
+    EXPECT_EQ(at_q_min.networks[3].standard->nearest.line, "C41=33p     C42=0.015p     L41=0.33u");
 
     const design_report negative = make_design_report({14, 50, 200, -3}, e_series::e6);
     EXPECT_EQ(negative.networks[3].standard->missing_label, "C42");
@@ -280,8 +281,9 @@ TEST(ReportArguments, ValuesTheReportCannotUse) {
         request.spice_directory = std::move(directory);
         return report_request_error(request);
     };
-    EXPECT_EQ(error_of(14, 50, 50, ""), "R1 must be smaller than R2 (R1 = 50, R2 = 50)");
-    EXPECT_EQ(error_of(14, 200, 50, ""), "R1 must be smaller than R2 (R1 = 200, R2 = 50)");
+    // Either order and equal resistances are designed.
+    EXPECT_EQ(error_of(14, 50, 50, ""), "");
+    EXPECT_EQ(error_of(14, 200, 50, ""), "");
     EXPECT_EQ(error_of(-14, 50, 200, ""), "");
     EXPECT_EQ(error_of(-14, 50, 200, "out"), "--spice needs a positive frequency (F = -14)");
     EXPECT_EQ(error_of(0, 50, 200, "out"), "--spice needs a positive frequency (F = 0)");
@@ -295,7 +297,9 @@ TEST(ReportNetlists, OneFilePerNetworkWithTheParts) {
     EXPECT_EQ(files[0].file_name, "network1_pi.cir");
     EXPECT_EQ(files[3].file_name, "network4_series_c.cir");
     const std::string& pi = files[0].text;
-    EXPECT_NE(pi.find("C11 in 0 425.5p\nL11 in n1 1.337u\nC12 n1 0 5306.9p\nR2 n1 0 50\n"),
+    // The exact design, not the screen's rounding.
+    EXPECT_NE(pi.find("C11 in 0 425.52475p\nL11 in n1 1.3365821u\nC12 n1 0 5306.871p\nR2 n1 0 "
+                      "50\n"),
               std::string::npos)
         << pi;
     EXPECT_NE(pi.find("R1 source in 5\n"), std::string::npos);
@@ -303,13 +307,22 @@ TEST(ReportNetlists, OneFilePerNetworkWithTheParts) {
     EXPECT_NE(pi.find("ac lin 1 1.8meg 1.8meg\n"), std::string::npos);
     // Through C31: the inductor leads straight to the shunt capacitor.
     const std::string& series_l = files[2].text;
-    EXPECT_NE(series_l.find("L31 in n1 1.326u\nC32 n1 0 5305.2p\nR2 n1 0 50\n"), std::string::npos)
+    EXPECT_NE(series_l.find("L31 in n1 1.3262912u\nC32 n1 0 5305.165p\nR2 n1 0 50\n"),
+              std::string::npos)
         << series_l;
     EXPECT_EQ(series_l.find("\nC31 "), std::string::npos);
     // Network 4: both shunt parts at the R2 terminal.
-    EXPECT_NE(files[3].text.find("C41 in n1 5894.6p\nC42 n1 0 99.0p\nL41 n1 0 1.447u\n"),
+    EXPECT_NE(files[3].text.find("C41 in n1 5894.6274p\nC42 n1 0 99.02795p\nL41 n1 0 1.4466531u\n"),
               std::string::npos)
         << files[3].text;
+
+    // The screen prints C31=0.0p here: a series open that no simulator solves. The netlist
+    // writes the exact part, in femtofarads where picofarads lose its digits.
+    const design_report tiny = make_design_report({2450, 50, 51, 50}, std::nullopt);
+    ASSERT_NE(tiny.networks[2].line.find("C31=0.0p"), std::string::npos) << tiny.networks[2].line;
+    const std::string& tiny_series_l = report_netlists(tiny)[2].text;
+    EXPECT_EQ(tiny_series_l.find(" 0.0p"), std::string::npos) << tiny_series_l;
+    EXPECT_NE(tiny_series_l.find("\nC31 n1 n2 "), std::string::npos) << tiny_series_l;
 }
 
 } // namespace
