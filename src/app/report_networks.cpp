@@ -133,6 +133,7 @@ std::vector<printed_part> described_parts(const network_design& design) {
         printed_part part;
         part.label = network.parts[place].label;
         part.kind = network.parts[place].kind;
+        part.designed_kind = part.kind;
         part.placement = network.parts[place].placement;
         part.present = design.parts[place].present;
         parts.push_back(part);
@@ -169,7 +170,6 @@ std::vector<printed_part> exact_parts(const network_design& design) {
     std::vector<printed_part> parts = described_parts(design);
     for (std::size_t place = 0; place < parts.size(); ++place) {
         printed_part& part = parts[place];
-        part.designed_kind = part.kind;
         const float value = design.parts[place].value; // in uH or pF
         const bool vanishes =
             (part.kind == part_kind::inductor) == (part.placement == part_placement::series);
@@ -373,6 +373,15 @@ network_report matched_network_report(const matched_network& match, const report
     if (match.status == match_status::not_designed) {
         network.not_designed = match.reason;
         network.line = "not designed: " + match.reason;
+        // The network's places, none of them built.
+        for (const part_description& place : network.network->parts) {
+            printed_part part;
+            part.label = place.label;
+            part.kind = part.designed_kind = place.kind;
+            part.placement = place.placement;
+            network.printed.parts.push_back(part);
+        }
+        network.exact.parts = network.printed.parts;
         network.printed.check.reason = match.reason;
         network.exact.check.reason = match.reason;
         return network;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace {
 
@@ -68,10 +69,9 @@ std::string edges_text(std::string_view what, const band_edges& edges, std::stri
            edge_text(edges.upper, "above") + " MHz";
 }
 
+// A column of the band table: at least one space after it, however wide the figure.
 std::string padded(std::string text, std::size_t width) {
-    if (text.size() < width) {
-        text.append(width - text.size(), ' ');
-    }
+    text.append(text.size() < width ? width - text.size() : 1, ' ');
     return text;
 }
 
@@ -139,6 +139,11 @@ std::string loss_text(const network_match& check) {
            formatted("%.2f", 100.0 * check.efficiency) + " %\n";
 }
 
+// A sine's peak from its RMS value: what a capacitor's voltage rating is held against.
+double peak(double rms) {
+    return std::numbers::sqrt2 * rms;
+}
+
 std::string stress_text(const part_choice& choice, const report_settings& settings) {
     std::string text = "  at " + formatted("%g", *settings.power_watts) + " W in:";
     if (choice.stress.empty()) {
@@ -153,8 +158,10 @@ std::string stress_text(const part_choice& choice, const report_settings& settin
         // What rates the part: a capacitor's voltage, an inductor's current.
         const part_stress_figures& stress = choice.stress[i];
         text += separator + std::string(part.label) + " " +
-                (part.kind == part_kind::capacitor ? formatted("%.4g", stress.volts_rms) + " V"
-                                                   : formatted("%.4g", stress.amps_rms) + " A");
+                (part.kind == part_kind::capacitor
+                     ? formatted("%.4g", stress.volts_rms) + " V (" +
+                           formatted("%.4g", peak(stress.volts_rms)) + " V peak)"
+                     : formatted("%.4g", stress.amps_rms) + " A");
         if (part.loss_ohms > 0.0) {
             text += " " + formatted("%.3g", stress.watts) + " W";
         }

@@ -368,13 +368,13 @@ TEST(ReportBatch, RecordsAreOneLineEach) {
     const design_report report = make_design_report({14, 50, 200, 0}, e_series::e12);
     std::string record;
     append_batch_json_record(record, 7, 3, &report, {});
-    EXPECT_TRUE(record.starts_with("{\"line\": 7, \"status\": 3, \"schema\": 1, \"inputs\": "))
+    EXPECT_TRUE(record.starts_with("{\"line\": 7, \"status\": 3, \"schema\": 2, \"inputs\": "))
         << record.substr(0, 80);
     EXPECT_EQ(record.find('\n'), record.size() - 1);
     std::string error;
     append_batch_json_record(error, 2, 2, nullptr, "F 'x' is \"not\" a number");
     EXPECT_EQ(error,
-              "{\"line\": 2, \"status\": 2, \"schema\": 1, \"error\": \"F 'x' is \\\"not\\\" a "
+              "{\"line\": 2, \"status\": 2, \"schema\": 2, \"error\": \"F 'x' is \\\"not\\\" a "
               "number\"}\n");
 }
 
@@ -389,7 +389,7 @@ TEST(ReportCsv, RowsHaveTheHeadersColumnsAndQuoteWhatNeedsIt) {
         return count;
     };
     const std::size_t columns = fields(report_csv_header());
-    EXPECT_EQ(columns, 41u);
+    EXPECT_EQ(columns, 43u);
     const design_report fault = make_design_report({14, 50, 200, 0}, std::nullopt);
     EXPECT_EQ(fields(report_csv_row(3, fault)), columns);
     const std::string error = report_csv_error_row(4, 2, "F 'a,b' is \"odd\"");

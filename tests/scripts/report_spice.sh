@@ -37,7 +37,7 @@ for network, name in zip(report["networks"], names):
         ok = False
         continue
     spice = complex(float(found["zin_real"]), float(found["zin_imag"]))
-    check = network["check"]
+    check = network["exact"]["check"]
     if check["state"] != "checked":
         continue  # negative parts: no match figures to compare
     ours = complex(check["zin_real_ohm"], check["zin_imag_ohm"])
