@@ -320,7 +320,13 @@ void write_lines(json_writer& w, std::string_view text) {
 // A frequency the user gave (or F times a round factor) in MHz, without the noise of its
 // single-precision origin.
 void write_megahertz(json_writer& w, std::string_view key, double hz) {
-    json_raw_member(w, key, float_text(static_cast<float>(hz / 1e6)));
+    const float mhz = static_cast<float>(hz / 1e6);
+    if (std::isfinite(mhz)) {
+        json_raw_member(w, key, float_text(mhz));
+    } else {
+        // 1.5 F beyond the single-precision range: the double as it is.
+        json_double_member(w, key, hz / 1e6);
+    }
 }
 
 void write_inputs(json_writer& w, const design_report& report) {

@@ -77,6 +77,9 @@ std::string padded(std::string text, std::size_t width) {
 
 // |Gamma| with its VSWR, "0.2 (VSWR 1.5)".
 std::string reflection_text(double gamma) {
+    if (!(gamma < 1.0)) {
+        return formatted("%.3g", gamma) + " (VSWR infinite)";
+    }
     return formatted("%.3g", gamma) + " (VSWR " + formatted("%.4f", (1.0 + gamma) / (1.0 - gamma)) +
            ")";
 }
@@ -194,7 +197,10 @@ std::string standard_text(const standard_parts& standard, const design_report& r
     text += choice_checks(standard.nearest, report.settings);
     text += series + " best of " + std::to_string(standard.combinations_tried) +
             " neighbour choices (" +
-            (report.settings.sweep ? "worst return loss over the sweep " : "return loss at F ") +
+            (report.settings.judging
+                 ? "worst return loss over " + megahertz(report.settings.judging->start_hz) +
+                       " to " + megahertz(report.settings.judging->stop_hz) + " MHz "
+                 : std::string("return loss at F ")) +
             decibels(standard.best_return_loss_db, "%.2f") +
             (std::isinf(standard.best_return_loss_db) ? "" : " dB") + "): " + standard.best.line +
             "\n";
@@ -220,6 +226,9 @@ std::string real_heading(const report_inputs& in) {
 
 // "35 - j20 ohm": a termination as typed.
 std::string termination_text(float r, float x) {
+    if (x == 0.0f) {
+        return float_text(r) + " ohm";
+    }
     return float_text(r) + (x < 0.0f ? " - j" : " + j") + float_text(std::abs(x)) + " ohm";
 }
 
@@ -335,8 +344,9 @@ std::string report_text(const design_report& report,
     }
     if (report.settings.power_watts) {
         text += "Stress: " + formatted("%g", *report.settings.power_watts) +
-                " W into the network at the R1 terminal, at F: RMS volts across each capacitor, "
-                "RMS amps through each inductor, watts lost\n";
+                " W into the network at the R1 terminal, at F, in the exact design and the "
+                "standard sets: RMS volts across each capacitor (and their peak), RMS amps "
+                "through each inductor, watts lost\n";
     }
     for (const network_report& network : report.networks) {
         text += '\n';
