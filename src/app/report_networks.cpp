@@ -277,20 +277,6 @@ standard_parts standard_choices(const part_choice& exact,
     return standard;
 }
 
-// The exact design's ladder between the terminations' series models: checked between R1 and R2
-// at any frequency it gives the conjugate match there.
-std::vector<ladder_part> terminated_ladder_of(const part_choice& choice,
-                                              const report_inputs& inputs) {
-    const double f_hz = frequency_hz(inputs);
-    std::vector<ladder_part> ladder = ladder_of(choice.parts);
-    const termination_model source = series_model_of(source_termination(inputs), f_hz);
-    const termination_model load = series_model_of(load_termination(inputs), f_hz);
-    ladder.insert(ladder.begin(),
-                  ladder_part{source.reactance_kind, part_placement::series, source.value, 0.0});
-    ladder.push_back(ladder_part{load.reactance_kind, part_placement::series, load.value, 0.0});
-    return ladder;
-}
-
 bool edge_exists(const band_edge& edge) {
     return edge.state == edge_state::found || edge.state == edge_state::outside_sweep;
 }
@@ -398,6 +384,20 @@ network_report matched_network_report(const matched_network& match, const report
 }
 
 } // namespace
+
+// The exact design's ladder between the terminations' series models: checked between R1 and R2
+// at any frequency it gives the conjugate match there.
+std::vector<ladder_part> terminated_ladder_of(const part_choice& choice,
+                                              const report_inputs& inputs) {
+    const double f_hz = frequency_hz(inputs);
+    std::vector<ladder_part> ladder = ladder_of(choice.parts);
+    const termination_model source = series_model_of(source_termination(inputs), f_hz);
+    const termination_model load = series_model_of(load_termination(inputs), f_hz);
+    ladder.insert(ladder.begin(),
+                  ladder_part{source.reactance_kind, part_placement::series, source.value, 0.0});
+    ladder.push_back(ladder_part{load.reactance_kind, part_placement::series, load.value, 0.0});
+    return ladder;
+}
 
 double frequency_hz(const report_inputs& inputs) {
     return double(inputs.f_mhz) * 1e6;

@@ -149,3 +149,7 @@ double frequency_hz(const report_inputs& inputs);
 
 // The parts as the check's ladder, their loss resistances included.
 std::vector<ladder_part> ladder_of(const std::vector<printed_part>& parts);
+// The same between the terminations' series models (their reactances at the two ends): checked
+// between R1 and R2 at any frequency it gives the conjugate match there.
+std::vector<ladder_part> terminated_ladder_of(const part_choice& choice,
+                                              const report_inputs& inputs);
