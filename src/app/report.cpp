@@ -54,14 +54,11 @@ std::string netlist_of(const part_choice& choice, const report_inputs& inputs,
         losses.push_back(part.loss_ohms > 0.0 ? ohms_text(part.loss_ohms) : std::string());
         names.push_back(element_name(part));
     }
-    // The terminations' series models at the two ends: the source's reactance in series with R1
-    // and the load's with R2, so the netlist's Gamma is that of the conjugate match.
+    // The terminations' series models: the source's reactance between R1 and the R1 terminal,
+    // the load's in series with R2.
     const termination_part source = termination_part_of(source_termination(inputs), inputs, "Z1");
     const termination_part load = termination_part_of(load_termination(inputs), inputs, "Z2");
     std::vector<netlist_part> parts;
-    if (source.kind != part_kind::wire) {
-        parts.push_back({source.label, source.kind, part_placement::series, source.value, {}});
-    }
     for (std::size_t i = 0; i < choice.parts.size(); ++i) {
         const printed_part& part = choice.parts[i];
         parts.push_back({names[i], part.present ? part.kind : part_kind::wire, part.placement,
@@ -74,6 +71,11 @@ std::string netlist_of(const part_choice& choice, const report_inputs& inputs,
     circuit.title = title;
     circuit.parts = parts;
     circuit.source_ohms = inputs.r1;
+    if (source.kind != part_kind::wire) {
+        circuit.source_reactance =
+            netlist_part{source.label, source.kind, part_placement::series, source.value, {}};
+        circuit.source_reactance_ohms = double(inputs.x1);
+    }
     circuit.load_ohms = inputs.r2;
     circuit.f_mhz = inputs.f_mhz;
     return spice_netlist(circuit);
