@@ -350,6 +350,12 @@ TEST(ReportBatch, EachLineIsADesignACommentOrAnError) {
         {"14,50,200,5", false, "a design is four values, F R1 R2 Q; this line has 1", {}},
         {"+INF 50 200 5", false, "F '+INF' is not a finite number", {}},
         {"14 1e39 200 5", false, "R1 '1e39' is beyond the single-precision range (3.4e38)", {}},
+        // Terminations: R+jX and R-jX for R1 and R2, the sign before the j the reactance's.
+        {"14 35-j20 12.5+j5 5", false, "", {14, 35, 12.5f, 5, -20, 5}},
+        {"14 50+J0 1e3-j1e-3 5", false, "", {14, 50, 1e3f, 5, 0, -1e-3f}},
+        {"14 35-j 50 5", false, "R1 '35-j' is not a number R+jX or R-jX", {}},
+        {"14 -5+j2 50 5", false, "R1 '-5+j2' has no resistance above 0 (R+jX needs R > 0)", {}},
+        {"14 50 200 5+j1", false, "Q '5+j1' is not a number", {}},
     };
     for (const line_case& c : cases) {
         const batch_line line = read_batch_line(c.text);
@@ -360,6 +366,8 @@ TEST(ReportBatch, EachLineIsADesignACommentOrAnError) {
             EXPECT_EQ(line.inputs.r1, c.inputs.r1) << c.text;
             EXPECT_EQ(line.inputs.r2, c.inputs.r2) << c.text;
             EXPECT_EQ(line.inputs.q_target, c.inputs.q_target) << c.text;
+            EXPECT_EQ(line.inputs.x1, c.inputs.x1) << c.text;
+            EXPECT_EQ(line.inputs.x2, c.inputs.x2) << c.text;
         }
     }
 }
