@@ -208,10 +208,13 @@ std::string standard_text(const standard_parts& standard, const design_report& r
     return text;
 }
 
-// Whether the screen's rounding is good enough: the printed parts' return loss at F.
+// Whether the screen's rounding is good enough: it is not when the printed parts' return loss at
+// F is below 20 dB where the exact design's is not (lossy parts spoil both alike).
 std::string rounding_verdict(const network_report& network) {
-    const network_match& check = network.printed.check;
-    if (check.state == check_state::checked && check.figures.return_loss_db < 20.0) {
+    const network_match& printed = network.printed.check;
+    const network_match& exact = network.exact.check;
+    if (printed.state == check_state::checked && exact.state == check_state::checked &&
+        printed.figures.return_loss_db < 20.0 && exact.figures.return_loss_db >= 20.0) {
         return "  the screen's rounding is not good enough here: build the exact values below\n";
     }
     return {};
