@@ -67,6 +67,7 @@ E12: L11=0.0015u     C11=180p     C12=180p|E12: L11=0.001u|433.92 50 51 50 --ser
 return loss at F 17.97 dB|return loss at F 0.06 dB|433.92 50 51 50 --series=E12
 E12: C41=10p     C42=3.9p     L41=0.00033u|no standard value|2450 1 50 10 --series=E12
 (return loss at F 15.17 dB): L11=0.0082u|over the sweep|27.12 1 50 50 --series=E12 --sweep
+(return loss at F 23.86 dB): L31=0.27u     C31=150p     C32=820p||27.12 1 50 50 --series=E12 --sweep
 the screen's rounding is not good enough here|nan|2450 50 51 50
 V peak|nan|1000000 50 200 5 --power=1
 V peak|nan|7.1 50 5000 0.5 --power=1
@@ -97,6 +98,11 @@ done <<'CASES'
 2450 50 51 50 --sweep=2400:2500:5 --power=1 --qu=50 --series=E24
 1e-30 1e-30+j1e-30 3e38-j1 3e38
 CASES
+
+# A VSWR of 1e10 keeps a space before the next column: five fields in every row of the table.
+"$vellaro" --report 14 50 200 1e7 --sweep=13.9:14.1:3 >"$work/wide.txt"
+awk '/^    MHz /{table=1; next} table && /^    [0-9]/ && NF != 5 {print; bad=1} END {exit bad}' \
+    "$work/wide.txt" >"$work/wide.bad" || fail "columns run together: $(head -1 "$work/wide.bad")"
 
 # Efficiency never above 100 %, however the rounding falls.
 "$vellaro" --report 14 50 200 5 --qu=1e12 --sweep=13:15:21 --series=E12 --json >"$work/e.json"
