@@ -156,7 +156,9 @@ std::vector<printed_part> printed_parts(const network_design& design) {
 // 1 pF (where the screen's decimals run out), else the screen's units.
 std::string exact_text(double value, part_kind kind) {
     const part_unit unit = unit_of(kind);
-    const bool small = kind == part_kind::inductor ? value < 1e-8 : value < 1e-12;
+    // A negative part (a negative Q or F makes them) is sized by its magnitude; zero stays.
+    const double size = std::abs(value);
+    const bool small = size > 0.0 && (kind == part_kind::inductor ? size < 1e-8 : size < 1e-12);
     if (small) {
         const double in_small = value / (unit.in_si * 1e-3);
         return formatted("%.8g", in_small) + (kind == part_kind::inductor ? 'n' : 'f');

@@ -220,9 +220,18 @@ std::string rounding_verdict(const network_report& network) {
     return {};
 }
 
-std::string real_heading(const report_inputs& in) {
+std::string raised_q_text(const design_report& report) {
+    const report_inputs& in = report.inputs;
+    return "Q raised to the minimum " + formatted("%.2f", *report.q_min) + " for " +
+           float_text(in.r1) + " to " + float_text(in.r2) + " ohms\n";
+}
+
+// The heading of real terminations, the raised Q between its two lines.
+std::string real_heading(const design_report& report) {
+    const report_inputs& in = report.inputs;
     return "Matching R1 = " + float_text(in.r1) + " ohm to R2 = " + float_text(in.r2) + " ohm at " +
            float_text(in.f_mhz) + " MHz, Q = " + float_text(in.q_target) + "\n" +
+           (report.q_raised ? raised_q_text(report) : std::string()) +
            "Check: Zin seen at the R1 terminal with R2 at the other, Gamma = (Zin - R1) / (Zin + "
            "R1)\n";
 }
@@ -322,21 +331,13 @@ std::string network_text(const network_report& network, const design_report& rep
     return text;
 }
 
-std::string raised_q_text(const design_report& report) {
-    const report_inputs& in = report.inputs;
-    return "Q raised to the minimum " + formatted("%.2f", *report.q_min) + " for " +
-           float_text(in.r1) + " to " + float_text(in.r2) + " ohms\n";
-}
-
 } // namespace
 
 std::string report_text(const design_report& report,
                         const std::vector<std::string>& netlist_paths) {
     const report_inputs& in = report.inputs;
-    std::string text = in.x1 == 0.0f && in.x2 == 0.0f ? real_heading(in) : complex_heading(report);
-    if (report.q_raised) {
-        text += raised_q_text(report);
-    }
+    std::string text =
+        in.x1 == 0.0f && in.x2 == 0.0f ? real_heading(report) : complex_heading(report);
     if (const std::optional<unloaded_q>& losses = report.settings.losses) {
         const auto qu_text = [](double qu) {
             return std::isinf(qu) ? std::string("ideal") : "Qu " + formatted("%g", qu);

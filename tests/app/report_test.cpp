@@ -254,13 +254,19 @@ TEST(ReportText, NegativePartsCannotBeBuilt) {
     }
     const std::string text = report_text(negative_f, {});
     EXPECT_EQ(text.find("return loss"), std::string::npos) << text;
+    // Negative exact parts keep the screen's units: their size is what decides.
+    EXPECT_NE(text.find("\nexact: L11=-0.8609698u     C11=-346.14627p     C12=-199.1156p\n"),
+              std::string::npos)
+        << text;
 }
 
 TEST(ReportText, RaisedQIsStated) {
     const design_report low = make_design_report({14, 50, 200, 1}, std::nullopt);
     EXPECT_TRUE(low.q_raised);
-    EXPECT_NE(report_text(low, {}).find("\nQ raised to the minimum 1.73 for 50 to 200 ohms\n"),
-              std::string::npos);
+    // Right under the heading, before the line that says what the check is.
+    EXPECT_TRUE(report_text(low, {}).starts_with(
+        "Matching R1 = 50 ohm to R2 = 200 ohm at 14 MHz, Q = 1\n"
+        "Q raised to the minimum 1.73 for 50 to 200 ohms\nCheck: "));
     const design_report ordinary = make_design_report({14, 50, 200, 5}, std::nullopt);
     EXPECT_FALSE(ordinary.q_raised);
     EXPECT_EQ(report_text(ordinary, {}).find("raised"), std::string::npos);
