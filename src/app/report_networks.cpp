@@ -213,7 +213,7 @@ std::vector<printed_part> screen_rounded(std::vector<printed_part> parts) {
             const std::string number =
                 fixed_decimals(part.value / unit.in_si, part.kind == part_kind::inductor ? 3 : 1);
             part.text = number + unit.letter;
-            part.value = std::strtod(number.c_str(), nullptr) * unit.in_si;
+            part.value = printed_in_si(number, part.kind);
         }
     }
     return parts;
