@@ -306,14 +306,9 @@ std::string report_help_text() {
            "line (2 no design, 3 arithmetic fault), or 7 when standard input could not be\n"
            "read.\n"
            "\n"
-           "Exit status: 0 done; 1 a netlist could not be written; 2 usage error, or
-"
-           "--spice, --sweep, --plot or --band with F not positive, or --plot naming
-"
-           "standard output; 3 arithmetic fault: a network the values cannot make ends the
-"
-           "report after the lines made so far, with the screen's fault lines on standard
-"
-           "error, and no file is written; 4 the plot could not be written.
-";
+           "Exit status: 0 done; 1 a netlist could not be written; 2 usage error, or\n"
+           "--spice, --sweep, --plot or --band with F not positive, or --plot naming\n"
+           "standard output; 3 arithmetic fault: a network the values cannot make ends the\n"
+           "report after the lines made so far, with the screen's fault lines on standard\n"
+           "error, and no file is written; 4 the plot could not be written.\n";
 }
