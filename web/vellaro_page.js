@@ -342,8 +342,8 @@ key_field.addEventListener('paste', (event) => {
 
 // The report's options: each a few controls of the page, their values a parameter each of the
 // shared link, and the words of `vellaro --report F R1 R2 Q` they stand for, so the page's
-// report is that command's. An option the command line gains (a complex termination, a
-// Touchstone file read by the same reader, a tolerance, the Smith chart) adds its entry here.
+// report is that command's. An option the command line gains (a Touchstone file read by the same
+// reader, a tolerance, the Smith chart) adds its entry here.
 const number_text = /^[0-9eE+.-]{0,24}$/;
 const report_options = [
     {controls: ['series'], words: ([series]) => series ? ['--series=' + series] : []},
@@ -360,7 +360,23 @@ const report_options = [
                                      : ['--sweep'];
      }},
     {controls: ['plot'], words: ([plot]) => plot ? ['--plot=vellaro-plot.png'] : []},
+    {controls: ['judge-from', 'judge-to', 'judge-points'],
+     words: ([from, to, points]) =>
+         from || to || points ? ['--band=' + from + ':' + to + (points ? ':' + points : '')] : []},
 ];
+
+// The reactances the page adds to the dialogue's R1 and R2: the report's words R+jX and R-jX.
+const reactance_controls = ['x1', 'x2'];
+
+// R1 or R2 with the reactance typed beside it: 50 and -20 are 50-j20, 50 and +20 or 20 are
+// 50+j20; anything else is left for the command line's reader to refuse with its message.
+function termination_word(resistance, reactance) {
+    if (reactance === '') {
+        return resistance;
+    }
+    const sign = reactance.startsWith('-') ? '-' : '+';
+    return resistance + sign + 'j' + reactance.replace(/^[-+]/, '');
+}
 
 // A control's value as text: a check box '1' or '', a field its trimmed text.
 function control_value(id) {
@@ -386,12 +402,19 @@ function option_words() {
     return report_options.flatMap((option) => option.words(option.controls.map(control_value)));
 }
 
+// The words after `vellaro --report` for the run's values and the options: F R1 R2 Q OPTIONS.
+function report_words(values) {
+    const [f, r1, r2, q] = values;
+    const [x1, x2] = reactance_controls.map(control_value);
+    return [f, termination_word(r1, x1), termination_word(r2, x2), q, ...option_words()];
+}
+
 function run_values(run) {
     const text = run.module.UTF8ToString(run.module._web_values());
     return text === '' ? null : text.trimEnd().split('\n');
 }
 
-// What `vellaro --report F R1 R2 Q WORDS` writes for the run's values ('' without them). Called
+// What `vellaro --report WORDS` writes for the run's values ('' without them). Called
 // straight, not by ccall: while the run waits for a key, ccall would take any call for one that
 // waits too.
 function report_text(run, words) {
@@ -426,9 +449,9 @@ function show_report(run) {
     if (!values) {
         return;
     }
-    const words = option_words();
+    const words = report_words(values);
     report_view.textContent = report_text(run, words);
-    command_view.textContent = ['vellaro --report', ...values, ...words].join(' ');
+    command_view.textContent = ['vellaro --report', ...words].join(' ');
     const module = run.module;
     const plot = module._web_plot_rgba();
     plot_canvas.hidden = plot === 0;
@@ -446,7 +469,8 @@ function show_report(run) {
 // ---- The shared link -----------------------------------------------------------------------
 
 const value_names = ['f', 'r1', 'r2', 'q'];
-const option_controls = report_options.flatMap((option) => option.controls);
+const option_controls = [...reactance_controls,
+                         ...report_options.flatMap((option) => option.controls)];
 
 function share_values(values) {
     const parameters = new URLSearchParams();
@@ -493,8 +517,9 @@ function save_canvas(picture, file_name) {
 
 function save_report(extra_words, file_name, type) {
     const run = current_run;
-    if (run && run.module) {
-        save_blob(new Blob([report_text(run, [...option_words(), ...extra_words])], {type}),
+    const values = run && run.module ? run_values(run) : null;
+    if (values) {
+        save_blob(new Blob([report_text(run, [...report_words(values), ...extra_words])], {type}),
                   file_name);
     }
 }

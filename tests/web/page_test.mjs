@@ -413,7 +413,9 @@ test('Tab is a blank in the screen; Escape then Tab reaches every control, Shift
                        'Tab between two values');
     const order = await focus_order();
     assert.equal(order[0], 'keys');
-    assert.ok(order.includes('save-json') && order.includes('report'), order.join(' '));
+    for (const id of ['x1', 'x2', 'series', 'judge-from', 'judge-points', 'save-json', 'report']) {
+        assert.ok(order.includes(id), id + ' is not in ' + order.join(' '));
+    }
     await page.keyboard.press('Escape');
     const reached = [];
     for (let step = 1; step < order.length; ++step) {
@@ -554,4 +556,60 @@ test('the shared link brings back the values and options; the report saves as te
     await page.press('#power', 'Tab');
     assert.equal(await page.textContent('#report'),
                  desktop_report([...values, '--power=-1']).text.split('\n')[0] + '\n');
+});
+
+// The report's words for the page's fields, as a user of the command line types them.
+test('a complex termination and a judging band: the desktop\'s report, the link, the refusals',
+     async () => {
+    await fresh_page();
+    await type_lines(['14', '50', '200', '5']);
+    await page.waitForFunction(() => !document.getElementById('save-text').disabled);
+    await page.fill('#x2', '-20');
+    await page.selectOption('#series', 'E12');
+    await page.fill('#judge-from', '12');
+    await page.fill('#judge-to', '16');
+    await page.fill('#judge-points', '41');
+    await page.press('#judge-points', 'Tab');
+    const words = ['14', '50', '200-j20', '5', '--series=E12', '--band=12:16:41'];
+    const report = desktop_report(words);
+    assert.equal(report.status, 0);
+    assert.match(report.text, /^Matching Z1 = 50 ohm to Z2 = 200 - j20 ohm/);
+    assert.equal(await page.textContent('#report'), report.text);
+    assert.equal(await page.textContent('#command'), 'vellaro --report ' + words.join(' '));
+    const [download] = await Promise.all([page.waitForEvent('download'),
+                                          page.click('#save-json')]);
+    const saved = path.join(work, 'saved-complex.json');
+    await download.saveAs(saved);
+    assert_same_figures(readFileSync(saved, 'latin1'), desktop_report([...words, '--json']).text,
+                        'JSON of a complex termination');
+    // The link carries the reactance and the band and brings back the same report.
+    const link = page.url();
+    assert.match(link, /&x2=-20&series=E12&judge-from=12&judge-to=16&judge-points=41$/);
+    await page.goto('about:blank');
+    await page.goto(link);
+    await page.waitForFunction(() => !document.getElementById('save-text').disabled);
+    assert.equal(await page.inputValue('#x2'), '-20');
+    assert.equal(await page.inputValue('#judge-points'), '41');
+    assert.equal(await page.textContent('#report'), report.text);
+    // A positive reactance on the other side, with or without its sign.
+    for (const reactance of ['+5', '5']) {
+        await page.fill('#x1', reactance);
+        await page.press('#x1', 'Tab');
+        assert.equal(await page.textContent('#report'),
+                     desktop_report(['14', '50+j5', '200-j20', '5', '--series=E12',
+                                     '--band=12:16:41']).text, reactance);
+    }
+    // What the option reader refuses gets its message, as on the command line.
+    for (const [field, value, word] of [['#x1', '5j', '50+j5j'], ['#x1', '--5', '50-j-5'],
+                                        ['#judge-to', '', '--band=12::41']]) {
+        await page.fill('#x1', '');
+        await page.fill('#judge-to', '16');
+        await page.fill(field, value);
+        await page.press(field, 'Tab');
+        const refused = word.startsWith('--') ? ['14', '50', '200', '5', word]
+                                              : ['14', word, '200', '5'];
+        const message = desktop_report(refused);
+        assert.equal(message.status, 2, word);
+        assert.equal(await page.textContent('#report'), message.text.split('\n')[0] + '\n', word);
+    }
 });
