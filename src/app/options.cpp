@@ -27,13 +27,14 @@ enum option_code : int {
     option_qu,
     option_power,
     option_csv,
+    option_smith,
 };
 
 constexpr const char* short_options = "+hV";
 
 // "+": the scan stops at the first word that is no option, so nothing is ever reordered and
 // the values after --report are never read as options.
-constexpr std::array<option, 15> long_options{{
+constexpr std::array<option, 16> long_options{{
     {"help", no_argument, nullptr, option_help},
     {"version", no_argument, nullptr, option_version},
     {"display", required_argument, nullptr, option_display},
@@ -48,6 +49,7 @@ constexpr std::array<option, 15> long_options{{
     {"qu", required_argument, nullptr, option_qu},
     {"power", required_argument, nullptr, option_power},
     {"csv", no_argument, nullptr, option_csv},
+    {"smith", required_argument, nullptr, option_smith},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -69,6 +71,7 @@ option_mode mode_of(int code) {
     case option_qu:
     case option_power:
     case option_csv:
+    case option_smith:
         return option_mode::report;
     default:
         return option_mode::any;
@@ -297,6 +300,12 @@ std::string apply_option(parse_state& state, int code, std::string_view value, b
         }
         options.report.plot_path = value;
         break;
+    case option_smith:
+        if (value.empty()) {
+            return "option '--smith' needs a file name";
+        }
+        options.report.smith_path = value;
+        break;
 
     default:
         break;
@@ -336,10 +345,13 @@ command_options finish(parse_state& state, const std::string& extra_operand) {
         return usage_error("option '" + long_name_of(state.first_report_option) +
                            "' needs '--report'");
     } else if (state.report && options.report.batch &&
-               (!options.report.spice_directory.empty() || !options.report.plot_path.empty())) {
+               (!options.report.spice_directory.empty() || !options.report.plot_path.empty() ||
+                !options.report.smith_path.empty())) {
         // Many designs would write over each other's files.
         return usage_error(std::string("option '") +
-                           (options.report.plot_path.empty() ? "--spice" : "--plot") +
+                           (!options.report.spice_directory.empty() ? "--spice"
+                            : !options.report.plot_path.empty()     ? "--plot"
+                                                                    : "--smith") +
                            "' cannot be used with '--report -'");
     } else if (state.report) {
         options.action = command_action::report;

@@ -2,6 +2,7 @@
 
 #include "app/report_output.h"
 #include "app/report_plot.h"
+#include "app/smith_chart.h"
 #include "app/spice_netlist.h"
 #include "calc/designs.h"
 #include "platform/console.h"
@@ -99,6 +100,7 @@ std::string report_request_error(const report_request& request) {
     const char* needs_band = !request.spice_directory.empty() ? "--spice"
                              : request.sweep                  ? "--sweep"
                              : !request.plot_path.empty()     ? "--plot"
+                             : !request.smith_path.empty()    ? "--smith"
                                                               : nullptr;
     if (needs_band != nullptr && !(in.f_mhz > 0.0f)) {
         return std::string(needs_band) +
@@ -142,11 +144,15 @@ int run_report(const report_request& request) {
     // A faulted run writes no netlists: a failed command leaves no half set of files behind.
     const bool written = report.fault || request.spice_directory.empty() ||
                          write_netlists(request.spice_directory, report, paths, write_error);
+    // The pictures show the sweep's band, or the default band without --sweep.
+    const sweep_band band = band_of(request.sweep.value_or(sweep_request{}), in.f_mhz);
     std::string plot_error;
-    const bool plotted =
-        report.fault || request.plot_path.empty() ||
-        write_band_plot(report, band_of(request.sweep.value_or(sweep_request{}), in.f_mhz),
-                        request.plot_path, plot_error);
+    const bool plotted = report.fault || request.plot_path.empty() ||
+                         write_band_plot(report, band, request.plot_path, plot_error);
+    std::string smith_error;
+    const bool charted =
+        report.fault || request.smith_path.empty() ||
+        write_smith_chart(smith_inputs_of(report, band), request.smith_path, smith_error);
     const int output_status =
         write_program_output(request.json  ? report_json(report, paths)
                              : request.csv ? report_csv_header() + report_csv_row(1, report)
@@ -166,7 +172,11 @@ int run_report(const report_request& request) {
         write_standard_error("vellaro: cannot write the plot " + request.plot_path + ": " +
                              plot_error + "\n");
     }
-    if (!written || !plotted) {
+    if (!charted) {
+        write_standard_error("vellaro: cannot write the Smith chart " + request.smith_path + ": " +
+                             smith_error + "\n");
+    }
+    if (!written || !plotted || !charted) {
         return status_write_failed;
     }
     return status_done;

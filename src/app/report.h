@@ -30,6 +30,7 @@ struct report_request {
     bool batch = false; // --report -: the designs from standard input, one per line
     std::optional<sweep_request> sweep;
     std::string plot_path;             // empty: no plot
+    std::string smith_path;            // empty: no Smith chart
     std::optional<unloaded_q> losses;  // --qu
     std::optional<double> power_watts; // --power
 };
