@@ -291,10 +291,13 @@ void draw_network_paths(label_space& space, screen_buffer& screen,
         }
     }
     const picture_point match = smith_pixel_of(matched_point(inputs));
-    // The marks first, so that no label covers one.
+    // The marks first, so that no label covers one; the match has its own.
     for (const smith_network& network : networks) {
         for (const smith_network::arc& arc : network.arcs) {
             const picture_point end = smith_pixel_of(arc.points.back());
+            if (std::hypot(end.x - match.x, end.y - match.y) < 6.0) {
+                continue;
+            }
             draw_mark(screen, network_mark(network.number), rounded(end.x), rounded(end.y),
                       network_colour(network.number));
             space.taken.push_back(around(rounded(end.x), rounded(end.y), 4));
