@@ -175,6 +175,28 @@ run --report 14 50 200 0 --plot="$work/fault.png"
 run --report 0 50 200 5 --plot="$work/zero.png"
 [ "$status" -eq 2 ] || fail "plot at F = 0: status $status"
 
+# The Smith chart the same way: a 640 x 480 indexed PNG, status 1 after the report when it cannot
+# be written, none at a fault.
+run --report 14 50 200 5 --smith="$work/smith.png" --plot="$work/band2.png"
+[ "$status" -eq 0 ] || fail "smith: status $status $(cat "$work/err")"
+python3 - "$work/smith.png" <<'PY' || fail "smith: not a 640 x 480 indexed PNG"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n"
+width, height, depth, colour_type = struct.unpack(">IIBB", data[16:26])
+assert (width, height, colour_type) == (640, 480, 3), (width, height, colour_type)
+PY
+run --report 14 50 200 5 --smith="$work/missing/smith.png"
+[ "$status" -eq 1 ] || fail "smith into a missing directory: status $status"
+grep -qF "vellaro: cannot write the Smith chart $work/missing/smith.png: " "$work/err" ||
+    fail "smith into a missing directory: stderr $(cat "$work/err")"
+grep -qF "(Q=5.03)" "$work/out" || fail "smith into a missing directory: no report"
+run --report 14 50 200 0 --smith="$work/fault.png"
+[ "$status" -eq 3 ] && [ ! -e "$work/fault.png" ] || fail "smith at a fault: status $status"
+run --report 0 50 200 5 --smith="$work/zero.png"
+[ "$status" -eq 2 ] || fail "smith at F = 0: status $status"
+grep -qF "vellaro: --smith needs a positive frequency" "$work/err" || fail "smith at F = 0: $(cat "$work/err")"
+
 # Paths are joined cleanly: no doubled slash after a directory given with one.
 run --report 14 50 200 5 --spice="$work/slash/"
 grep -qF "SPICE netlists: $work/slash/network1_pi.cir " "$work/out" || fail "slash: $(tail -1 "$work/out")"
