@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <numbers>
 
@@ -152,14 +153,15 @@ void draw_vswr_circles(screen_buffer& screen) {
 }
 
 // |X| / R = q above and below the real axis, labelled on the upper one where it crosses the
-// circle of R0 (z = 1 + jq), where the arcs of the usual values lie well apart.
+// circle of 0.2 R0 (z = 0.2 + 0.2 jq): the arcs of the usual values lie well apart there, away
+// from the crowd around the centre.
 void draw_q_arc(label_space& space, screen_buffer& screen, double q, int colour) {
     for (double sign : {1.0, -1.0}) {
         draw_points(screen,
                     curve_to_infinity([q, sign](double t) { return complex(t, sign * q * t); }),
                     colour, {5, 3});
     }
-    const picture_point at = smith_pixel_of(complex(1.0, q));
+    const picture_point at = smith_pixel_of(complex(0.2, 0.2 * q));
     place_label(space, screen, rounded(at.x), rounded(at.y), "Q" + short_number(q), colour);
 }
 
@@ -319,6 +321,13 @@ void draw_network_paths(label_space& space, screen_buffer& screen,
     }
 }
 
+// A band edge in MHz to five figures: the legend's column holds 20 characters.
+std::string band_mhz_text(double hz) {
+    std::array<char, 32> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "%.5g", hz / 1e6);
+    return buffer.data();
+}
+
 void draw_legend(screen_buffer& screen, const std::vector<smith_network>& networks,
                  const smith_chart_inputs& inputs) {
     int y = 56;
@@ -344,8 +353,8 @@ void draw_legend(screen_buffer& screen, const std::vector<smith_network>& networ
     }
     write_text(screen, legend_left + 30, y, "Zin over", axis_colour, left_text, center_text);
     write_text(screen, legend_left + 30, y + 12,
-               short_number(inputs.band.start_hz / 1e6) + " to " +
-                   short_number(inputs.band.stop_hz / 1e6) + " MHz",
+               band_mhz_text(inputs.band.start_hz) + " to " + band_mhz_text(inputs.band.stop_hz) +
+                   " MHz",
                axis_colour, left_text, center_text);
     y += 32;
     draw_cross(screen, legend_left + 12, y, termination_colour, false);
@@ -361,7 +370,8 @@ void draw_legend(screen_buffer& screen, const std::vector<smith_network>& networ
     y += 16;
     pen q{asked_q_colour, {5, 3}, false, 0};
     pen_line(q, screen, legend_left, y, legend_left + 24, y);
-    write_text(screen, legend_left + 30, y, "Q asked", asked_q_colour, left_text, center_text);
+    write_text(screen, legend_left + 30, y, "Q " + short_number(inputs.match.q_target) + " asked",
+               asked_q_colour, left_text, center_text);
     y += 16;
     pen usual{q_arc_colour, {5, 3}, false, 0};
     pen_line(usual, screen, legend_left, y, legend_left + 24, y);
