@@ -39,12 +39,13 @@ void batch_calculation(benchmark::State& state) {
 void batch_json_lines(benchmark::State& state) {
     const std::vector<report_inputs> designs = ordinary_designs();
     for (auto _ : state) {
-        std::size_t bytes = 0;
+        std::string records;
         for (std::size_t i = 0; i < designs.size(); ++i) {
             const design_report report = make_design_report(designs[i], report_settings{});
-            bytes += batch_json_record(int(i + 1), 0, &report, {}).size();
+            append_batch_json_record(records, int(i + 1), 0, &report, {});
+            records.clear();
         }
-        benchmark::DoNotOptimize(bytes);
+        benchmark::DoNotOptimize(records);
     }
     state.SetItemsProcessed(state.iterations() * design_count);
 }

@@ -4,7 +4,7 @@
 file(GLOB web_sources CONFIGURE_DEPENDS
     calc/*.cpp schematic/*.cpp app/*.cpp
     platform/*.cpp platform/core/*.cpp platform/os/*.cpp platform/display/*.cpp)
-list(FILTER web_sources EXCLUDE REGEX "/app/main\\.cpp$|/app/web_entry\\.cpp$")
+list(FILTER web_sources EXCLUDE REGEX "/app/[a-z_]*main\\.cpp$|/app/web_entry\\.cpp$")
 # web_png_encoding.cpp stands in for libpng's encoder and its loader.
 list(FILTER web_sources EXCLUDE REGEX "/platform/os/png_encoding\\.cpp$|/platform/os/png_loader\\.cpp$")
 # No terminfo in the page: web_terminal_capabilities.cpp says there is no terminal.

@@ -6,15 +6,10 @@
 #include "platform/display.h"
 #include "platform/os/file_writer.h"
 #include "platform/os/text_file.h"
+#include "status/exit_status.h"
 
 #include <string_view>
 #include <vector>
-
-namespace {
-
-constexpr int status_usage_error = 2;
-
-} // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);

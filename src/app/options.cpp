@@ -1,6 +1,8 @@
 #include "app/options.h"
 
+#include "app/design_values.h"
 #include "platform/core/number_reader.h"
+#include "status/exit_status.h"
 
 #include <getopt.h>
 
@@ -9,95 +11,22 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-
-// Long options without a short form get codes above every character getopt_long can return.
-enum option_code : int {
-    option_help = 'h',
-    option_version = 'V',
-    option_display = 256,
-    option_screenshot,
-    option_report,
-    option_series,
-    option_spice,
-    option_json,
-    option_sweep,
-    option_plot,
-    option_input,
-    option_qu,
-    option_power,
-    option_csv,
-    option_smith,
-};
-
-constexpr const char* short_options = "+hV";
-
-// "+": the scan stops at the first word that is no option, so nothing is ever reordered and
-// the values after --report are never read as options.
-constexpr std::array<option, 16> long_options{{
-    {"help", no_argument, nullptr, option_help},
-    {"version", no_argument, nullptr, option_version},
-    {"display", required_argument, nullptr, option_display},
-    {"screenshot", required_argument, nullptr, option_screenshot},
-    {"report", no_argument, nullptr, option_report},
-    {"series", required_argument, nullptr, option_series},
-    {"spice", required_argument, nullptr, option_spice},
-    {"json", no_argument, nullptr, option_json},
-    {"sweep", optional_argument, nullptr, option_sweep},
-    {"plot", required_argument, nullptr, option_plot},
-    {"input", required_argument, nullptr, option_input},
-    {"qu", required_argument, nullptr, option_qu},
-    {"power", required_argument, nullptr, option_power},
-    {"csv", no_argument, nullptr, option_csv},
-    {"smith", required_argument, nullptr, option_smith},
-    {nullptr, 0, nullptr, 0},
-}};
-
-// The dialogue and the report each have options of their own; one mode's option given with the
-// other mode is a usage error rather than something silently ignored.
-enum class option_mode { any, dialogue, report };
-
-option_mode mode_of(int code) {
-    switch (code) {
-    case option_display:
-    case option_screenshot:
-    case option_input:
-        return option_mode::dialogue;
-    case option_series:
-    case option_spice:
-    case option_json:
-    case option_sweep:
-    case option_plot:
-    case option_qu:
-    case option_power:
-    case option_csv:
-    case option_smith:
-        return option_mode::report;
-    default:
-        return option_mode::any;
-    }
-}
-
-std::string long_name_of(int code) {
-    for (const option& entry : long_options) {
-        if (entry.name != nullptr && entry.val == code) {
-            return std::string("--") + entry.name;
-        }
-    }
-    return {};
-}
-
 struct parse_state {
     command_options options;
+    std::vector<char*> argv; // getopt_long's words, the program's name first
     bool report = false;
     bool help = false;
     bool version = false;
-    int first_dialogue_option = 0; // the code of the first such option given, 0 for none
-    int first_report_option = 0;
+    std::vector<const command_option*> given; // every option in the order given
     // What was wrong with the words after --report; it waits for the end of the scan, so that
     // "vellaro --report --help" is the report's help rather than a missing F.
     std::string report_values_error;
 };
+
+namespace {
+
+// Long options get codes above every character getopt_long can return: 256 + their row.
+constexpr int first_long_code = 256;
 
 command_options usage_error(std::string message) {
     command_options options;
@@ -106,19 +35,10 @@ command_options usage_error(std::string message) {
     return options;
 }
 
-bool parse_display_kind(std::string_view name, display_kind& kind) {
-    if (name == "auto") {
-        kind = display_kind::automatic;
-    } else if (name == "window") {
-        kind = display_kind::window;
-    } else if (name == "text") {
-        kind = display_kind::text;
-    } else if (name == "plain") {
-        kind = display_kind::plain;
-    } else {
-        return false;
-    }
-    return true;
+std::string invalid_argument(std::string_view value, std::string_view option,
+                             std::string_view expected) {
+    return "invalid argument '" + std::string(value) + "' for '--" + std::string(option) + "' (" +
+           std::string(expected) + ")";
 }
 
 bool read_whole_number(std::string_view text, float& value) {
@@ -130,21 +50,12 @@ bool read_whole_number(std::string_view text, float& value) {
     return true;
 }
 
-// An infinity or a NaN typed as such, or a number beyond the single-precision range.
-std::string why_not_finite(std::string_view text) {
-    const bool word = text.find_first_of("IiNn") != std::string_view::npos;
-    return word ? "is not a finite number" : "is beyond the single-precision range (3.4e38)";
-}
-
 // The four values after --report, taken as they stand (a negative Q such as -3 is a value, not
 // an option); the reason when one is missing or no number, else empty. A word that starts with
 // "--" is an option or the end marker, never a number, so the values stop there and
 // "vellaro --report --help" still asks for the report's help. A word that is no number is
 // passed over all the same, so it is not read again as an option or an operand.
 std::string take_report_values(const std::vector<char*>& argv, int& next, report_request& request) {
-    constexpr std::array<std::string_view, 4> names{"F", "R1", "R2", "Q"};
-    const std::array<float*, 4> values{&request.inputs.f_mhz, &request.inputs.r1,
-                                       &request.inputs.r2, &request.inputs.q_target};
     const int argc = static_cast<int>(argv.size()) - 1;
     // "--report -": the designs come from standard input, one per line.
     if (next < argc && std::string_view(argv[next]) == "-") {
@@ -153,19 +64,15 @@ std::string take_report_values(const std::vector<char*>& argv, int& next, report
         return {};
     }
     request.batch = false;
-    std::string error;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (next == argc || std::string_view(argv[next]).starts_with("--")) {
-            return error.empty() ? "--report needs four values, F R1 R2 Q; " +
-                                       std::string(names[i]) + " is missing"
-                                 : error;
-        }
-        const std::string_view word = argv[next++];
-        if (!read_whole_number(word, *values[i]) && error.empty()) {
-            error = std::string(names[i]) + " '" + std::string(word) + "' is not a number";
-        } else if (!std::isfinite(*values[i]) && error.empty()) {
-            error = std::string(names[i]) + " '" + std::string(word) + "' " + why_not_finite(word);
-        }
+    std::vector<std::string_view> words;
+    while (words.size() < design_value_count && next < argc &&
+           !std::string_view(argv[next]).starts_with("--")) {
+        words.emplace_back(argv[next++]);
+    }
+    std::string error = read_design_values(words, request.inputs);
+    if (error.empty() && words.size() < design_value_count) {
+        error = "--report needs four values, F R1 R2 Q; " +
+                std::string(design_value_name(words.size())) + " is missing";
     }
     return error;
 }
@@ -222,105 +129,243 @@ std::string read_unloaded_q(std::string_view value, unloaded_q& losses) {
     return {};
 }
 
-// Stores one option's value; the reason when the value is refused, else empty. has_value tells
-// a bare --sweep from --sweep= (the only option whose value is optional).
-std::string apply_option(parse_state& state, int code, std::string_view value, bool has_value,
-                         const std::vector<char*>& argv) {
-    command_options& options = state.options;
-    switch (code) {
-    case option_help:
-        state.help = true;
-        break;
-    case option_version:
-        state.version = true;
-        break;
-    case option_display:
-        if (!parse_display_kind(value, options.display)) {
-            return "invalid argument '" + std::string(value) +
-                   "' for '--display' (auto, window, text or plain)";
-        }
-        break;
-    case option_input:
-        if (value != "auto" && value != "window") {
-            return "invalid argument '" + std::string(value) + "' for '--input' (auto or window)";
-        }
-        options.window_keys = value == "window";
-        break;
-    case option_screenshot:
-        if (value.empty()) {
-            return "option '--screenshot' needs a file name";
-        }
-        options.screenshot_path = value;
-        break;
-    case option_report:
-        state.report = true;
-        state.report_values_error = take_report_values(argv, optind, options.report);
-        break;
-    case option_series:
-        options.report.series = e_series_from_name(value);
-        if (!options.report.series) {
-            return "invalid argument '" + std::string(value) + "' for '--series' (E6, E12 or E24)";
-        }
-        break;
-    case option_spice:
-        if (value.empty()) {
-            return "option '--spice' needs a directory";
-        }
-        options.report.spice_directory = value;
-        break;
-    case option_json:
-        options.report.json = true;
-        options.report.csv = false;
-        break;
-    case option_csv:
-        options.report.csv = true;
-        options.report.json = false;
-        break;
-    case option_sweep:
-        options.report.sweep = sweep_request{};
-        if (has_value) {
-            return read_sweep(value, *options.report.sweep);
-        }
-        break;
-    case option_qu:
-        options.report.losses = unloaded_q{};
-        return read_unloaded_q(value, *options.report.losses);
-    case option_power: {
-        double watts = 0.0;
-        if (!read_positive(value, watts)) {
-            return "invalid argument '" + std::string(value) +
-                   "' for '--power' (watts into the network, positive)";
-        }
-        options.report.power_watts = watts;
-        break;
-    }
-    case option_plot:
-        if (value.empty()) {
-            return "option '--plot' needs a file name";
-        }
-        options.report.plot_path = value;
-        break;
-    case option_smith:
-        if (value.empty()) {
-            return "option '--smith' needs a file name";
-        }
-        options.report.smith_path = value;
-        break;
+std::string apply_help(parse_state& state, const char*) {
+    state.help = true;
+    return {};
+}
 
-    default:
-        break;
+std::string apply_version(parse_state& state, const char*) {
+    state.version = true;
+    return {};
+}
+
+std::string apply_display(parse_state& state, const char* value) {
+    const std::string_view name = value;
+    display_kind& kind = state.options.display;
+    if (name == "auto") {
+        kind = display_kind::automatic;
+    } else if (name == "window") {
+        kind = display_kind::window;
+    } else if (name == "text") {
+        kind = display_kind::text;
+    } else if (name == "plain") {
+        kind = display_kind::plain;
+    } else {
+        return invalid_argument(name, "display", "auto, window, text or plain");
     }
     return {};
 }
 
-void note_mode(parse_state& state, int code) {
-    const option_mode mode = mode_of(code);
-    if (mode == option_mode::dialogue && state.first_dialogue_option == 0) {
-        state.first_dialogue_option = code;
+std::string apply_input(parse_state& state, const char* value) {
+    const std::string_view name = value;
+    if (name != "auto" && name != "window") {
+        return invalid_argument(name, "input", "auto or window");
     }
-    if (mode == option_mode::report && state.first_report_option == 0) {
-        state.first_report_option = code;
+    state.options.window_keys = name == "window";
+    return {};
+}
+
+// A value that names a file or a directory: refused only when empty.
+std::string take_path(std::string& path, const char* value, std::string_view option,
+                      std::string_view what) {
+    if (*value == '\0') {
+        return "option '--" + std::string(option) + "' needs " + std::string(what);
     }
+    path = value;
+    return {};
+}
+
+std::string apply_screenshot(parse_state& state, const char* value) {
+    return take_path(state.options.screenshot_path, value, "screenshot", "a file name");
+}
+
+std::string apply_report(parse_state& state, const char*) {
+    state.report = true;
+    state.report_values_error = take_report_values(state.argv, optind, state.options.report);
+    return {};
+}
+
+std::string apply_series(parse_state& state, const char* value) {
+    state.options.report.series = e_series_from_name(value);
+    if (!state.options.report.series) {
+        return invalid_argument(value, "series", "E6, E12 or E24");
+    }
+    return {};
+}
+
+std::string apply_spice(parse_state& state, const char* value) {
+    return take_path(state.options.report.spice_directory, value, "spice", "a directory");
+}
+
+std::string apply_sweep(parse_state& state, const char* value) {
+    state.options.report.sweep = sweep_request{};
+    // Only --sweep= has a value: a bare --sweep is the band around F.
+    return value != nullptr ? read_sweep(value, *state.options.report.sweep) : std::string();
+}
+
+std::string apply_plot(parse_state& state, const char* value) {
+    return take_path(state.options.report.plot_path, value, "plot", "a file name");
+}
+
+std::string apply_smith(parse_state& state, const char* value) {
+    return take_path(state.options.report.smith_path, value, "smith", "a file name");
+}
+
+std::string apply_qu(parse_state& state, const char* value) {
+    state.options.report.losses = unloaded_q{};
+    return read_unloaded_q(value, *state.options.report.losses);
+}
+
+std::string apply_power(parse_state& state, const char* value) {
+    double watts = 0.0;
+    if (!read_positive(value, watts)) {
+        return invalid_argument(value, "power", "watts into the network, positive");
+    }
+    state.options.report.power_watts = watts;
+    return {};
+}
+
+// --json and --csv: the last one given wins.
+std::string apply_csv(parse_state& state, const char*) {
+    state.options.report.csv = true;
+    state.options.report.json = false;
+    return {};
+}
+
+std::string apply_json(parse_state& state, const char*) {
+    state.options.report.json = true;
+    state.options.report.csv = false;
+    return {};
+}
+
+constexpr unsigned mode_reports = mode_report | mode_batch;
+
+// In the order --help shows them.
+constexpr auto option_table = std::to_array<command_option>({
+    {"display", 0, option_argument::required, mode_dialogue, "--display=auto|window|text|plain",
+     "  --display=auto      a window when one can be opened, else the terminal\n"
+     "                      (default)\n"
+     "  --display=window    a window; ends with status 255 when none can be opened\n"
+     "  --display=text      no window: the dialogue on the terminal or standard output\n"
+     "  --display=plain     the dialogue line by line without escape sequences, for a\n"
+     "                      terminal that cannot place the cursor or is too small\n",
+     "auto window text plain", apply_display},
+    {"input", 0, option_argument::required, mode_dialogue, "--input=auto|window",
+     "  --input=auto        the values typed into the window when standard input is a\n"
+     "                      terminal, else read from standard input (default)\n"
+     "  --input=window      always typed into the window, as when started from a menu\n",
+     "auto window", apply_input},
+    {"screenshot", 0, option_argument::required, mode_dialogue, "--screenshot=FILE.png",
+     "  --screenshot=FILE.png\n"
+     "                      at the end of the run write the 640 x 480 screen as a PNG\n",
+     "<png>", apply_screenshot},
+    {"report", 0, option_argument::none, mode_every, "",
+     "  --report -          the same for many designs: lines 'F R1 R2 Q' from standard\n"
+     "                      input, one JSON object per line (or CSV rows with --csv)\n"
+     "  --report F R1 R2 Q  no dialogue: print each network's values and the check of\n"
+     "                      the printed parts (input impedance, reflection, return\n"
+     "                      loss, VSWR); 'vellaro --report --help' tells more\n",
+     "", apply_report},
+    {"series", 0, option_argument::required, mode_reports, "--series=E6|E12|E24",
+     "    --series=E6|E12|E24\n"
+     "                      also round every part to that standard series and check it\n",
+     "E6 E12 E24", apply_series},
+    {"spice", 0, option_argument::required, mode_report, "--spice=DIR",
+     "    --spice=DIR       write one SPICE netlist per network into DIR\n", "<dir>", apply_spice},
+    {"sweep", 0, option_argument::optional, mode_reports, "--sweep[=F1:F2[:N]]",
+     "    --sweep[=F1:F2[:N]]\n"
+     "                      each network over F1 to F2 MHz in N points (bare: 0.5 F to\n"
+     "                      1.5 F, 201 points): match, gain, band edges, harmonics\n",
+     "", apply_sweep},
+    {"plot", 0, option_argument::required, mode_report, "--plot=FILE.png",
+     "    --plot=FILE.png   a picture of return loss and gain over that band\n", "<png>",
+     apply_plot},
+    {"smith", 0, option_argument::required, mode_report, "--smith=FILE.png",
+     "    --smith=FILE.png  the networks on a Smith chart, at F and over that band\n", "<png>",
+     apply_smith},
+    {"qu", 0, option_argument::required, mode_reports, "--qu=QL[,QC]",
+     "    --qu=QL[,QC]      coils (and capacitors) of that unloaded Q: insertion loss,\n"
+     "                      efficiency\n",
+     "", apply_qu},
+    {"power", 0, option_argument::required, mode_reports, "--power=W",
+     "    --power=W         RMS voltage and current of every part with W going in\n", "",
+     apply_power},
+    {"csv", 0, option_argument::none, mode_reports, "",
+     "    --csv             the report as CSV, one row per design\n", "", apply_csv},
+    {"json", 0, option_argument::none, mode_reports, "--json | --csv",
+     "    --json            the report as JSON\n", "", apply_json},
+    {"help", 'h', option_argument::none, mode_every, "", "  -h, --help          this text\n", "",
+     apply_help},
+    {"version", 'V', option_argument::none, mode_every, "",
+     "  -V, --version       the program's version\n", "", apply_version},
+});
+
+int argument_kind(option_argument argument) {
+    switch (argument) {
+    case option_argument::none:
+        return no_argument;
+    case option_argument::required:
+        return required_argument;
+    case option_argument::optional:
+        return optional_argument;
+    }
+    return no_argument;
+}
+
+// getopt_long's array from the table, its end marker last.
+std::vector<option> getopt_options() {
+    std::vector<option> options;
+    for (std::size_t i = 0; i < option_table.size(); ++i) {
+        const command_option& entry = option_table[i];
+        options.push_back({entry.name.data(), argument_kind(entry.argument), nullptr,
+                           first_long_code + static_cast<int>(i)});
+    }
+    options.push_back({nullptr, 0, nullptr, 0});
+    return options;
+}
+
+// "+": the scan stops at the first word that is no option, so nothing is ever reordered and
+// the values after --report are never read as options.
+std::string getopt_short_options() {
+    std::string letters = "+";
+    for (const command_option& entry : option_table) {
+        if (entry.short_name != 0) {
+            letters += entry.short_name;
+        }
+    }
+    return letters;
+}
+
+const command_option* option_of_code(int code) {
+    if (code >= first_long_code) {
+        return &option_table[static_cast<std::size_t>(code - first_long_code)];
+    }
+    for (const command_option& entry : option_table) {
+        if (entry.short_name == code) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+// The first option given that does not belong to the mode asked for, with what to say of it.
+std::string option_outside_mode(const parse_state& state) {
+    const unsigned mode = !state.report                ? mode_dialogue
+                          : state.options.report.batch ? mode_batch
+                                                       : mode_report;
+    for (const command_option* entry : state.given) {
+        if ((entry->modes & mode) != 0) {
+            continue;
+        }
+        const std::string name = "option '--" + std::string(entry->name) + "'";
+        if (mode == mode_dialogue) {
+            return name + " needs '--report'";
+        }
+        // An option of one design only: many designs would write over each other's files.
+        const bool of_reports = (entry->modes & mode_report) != 0;
+        return name + " cannot be used with " + (of_reports ? "'--report -'" : "'--report'");
+    }
+    return {};
 }
 
 // The verdict once every option is read. Help and version need a command line without
@@ -336,55 +381,135 @@ command_options finish(parse_state& state, const std::string& extra_operand) {
         options.action = command_action::version;
     } else if (!state.report_values_error.empty()) {
         return usage_error(state.report_values_error);
-    } else if (options.window_keys && options.display == display_kind::text) {
-        return usage_error("option '--input=window' needs a window, not '--display=text'");
-    } else if (state.report && state.first_dialogue_option != 0) {
-        return usage_error("option '" + long_name_of(state.first_dialogue_option) +
-                           "' cannot be used with '--report'");
-    } else if (!state.report && state.first_report_option != 0) {
-        return usage_error("option '" + long_name_of(state.first_report_option) +
-                           "' needs '--report'");
-    } else if (state.report && options.report.batch &&
-               (!options.report.spice_directory.empty() || !options.report.plot_path.empty() ||
-                !options.report.smith_path.empty())) {
-        // Many designs would write over each other's files.
-        return usage_error(std::string("option '") +
-                           (!options.report.spice_directory.empty() ? "--spice"
-                            : !options.report.plot_path.empty()     ? "--plot"
-                                                                    : "--smith") +
-                           "' cannot be used with '--report -'");
+    } else if (options.window_keys &&
+               (options.display == display_kind::text || options.display == display_kind::plain)) {
+        return usage_error(std::string("option '--input=window' needs a window, not '--display=") +
+                           (options.display == display_kind::text ? "text'" : "plain'"));
+    } else if (std::string error = option_outside_mode(state); !error.empty()) {
+        return usage_error(std::move(error));
     } else if (state.report) {
         options.action = command_action::report;
     }
     return options;
 }
 
+// Words at most width long on each line.
+std::string wrapped(std::string_view text, std::size_t width) {
+    std::string lines;
+    std::size_t line_length = 0;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(' '), text.size());
+        const std::string_view word = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (line_length > 0 && line_length + 1 + word.size() > width) {
+            lines += '\n';
+            line_length = 0;
+        } else if (line_length > 0) {
+            lines += ' ';
+            ++line_length;
+        }
+        lines += word;
+        line_length += word.size();
+    }
+    return lines + "\n";
+}
+
+// A usage line: the command, then the options of that mode in brackets, continued from the given
+// column when it would pass 80 columns.
+std::string usage_line(std::string_view command, std::size_t continuation_column, unsigned mode) {
+    constexpr std::size_t width = 80;
+    std::string text(command);
+    std::size_t line_start = 0;
+    for (const command_option& entry : option_table) {
+        if (entry.synopsis.empty() || (entry.modes & mode) == 0 || entry.modes == mode_every) {
+            continue;
+        }
+        const std::string item = " [" + std::string(entry.synopsis) + "]";
+        if (text.size() - line_start + item.size() > width - 1) {
+            text += "\n";
+            line_start = text.size();
+            text.append(continuation_column - 1, ' '); // the item brings its own space
+        }
+        text += item;
+    }
+    return text + "\n";
+}
+
+std::string exit_status_paragraph() {
+    std::string text = "Exit status:";
+    for (std::size_t i = 0; i < exit_statuses.size(); ++i) {
+        text += " " + std::to_string(exit_statuses[i].number) + " " +
+                std::string(exit_statuses[i].meaning) + (i + 1 < exit_statuses.size() ? ";" : ".");
+    }
+    return wrapped(text, 79);
+}
+
+// One case of the completion's "case $prev in": what the option's value completes to.
+std::string completion_case(const command_option& entry) {
+    std::string action;
+    if (entry.completion == "<png>") {
+        action = "_filedir png";
+    } else if (entry.completion == "<dir>") {
+        action = "_filedir -d";
+    } else {
+        action = "mapfile -t COMPREPLY < <(compgen -W '" + std::string(entry.completion) +
+                 "' -- \"$cur\")";
+    }
+    return "    --" + std::string(entry.name) + ")\n        " + action +
+           "\n        return\n        ;;\n";
+}
+
+// What bash offers for a word that starts with "-": --name= for an option that needs a value.
+std::string completion_words() {
+    std::string words;
+    for (const command_option& entry : option_table) {
+        const std::string name = "--" + std::string(entry.name);
+        if (entry.argument != option_argument::required) {
+            words += name + " ";
+        }
+        if (entry.argument != option_argument::none) {
+            words += name + "= ";
+        }
+    }
+    for (const command_option& entry : option_table) {
+        if (entry.short_name != 0) {
+            words += std::string("-") + entry.short_name + " ";
+        }
+    }
+    words.pop_back();
+    return words;
+}
+
 } // namespace
+
+std::span<const command_option> command_option_table() {
+    return option_table;
+}
 
 command_options parse_command_line(std::span<const std::string_view> arguments) {
     // getopt_long names the program by argv[0]; its messages say "vellaro" however it was run.
     std::vector<std::string> words{"vellaro"};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    const int argc = static_cast<int>(words.size());
-
     parse_state state;
+    for (std::string& word : words) {
+        state.argv.push_back(word.data());
+    }
+    state.argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
+    const std::vector<option> long_options = getopt_options();
+    const std::string short_options = getopt_short_options();
+
     optind = 0; // 0, not 1: glibc then starts a fresh scan, whatever an earlier call left
     opterr = 1;
     int code = 0;
-    while ((code = getopt_long(argc, argv.data(), short_options, long_options.data(), nullptr)) !=
-           -1) {
-        if (code == '?') {
+    while ((code = getopt_long(argc, state.argv.data(), short_options.c_str(), long_options.data(),
+                               nullptr)) != -1) {
+        const command_option* entry = option_of_code(code);
+        if (entry == nullptr) {
             return usage_error({}); // getopt_long has written the reason
         }
-        note_mode(state, code);
-        if (std::string error =
-                apply_option(state, code, optarg ? optarg : "", optarg != nullptr, argv);
-            !error.empty()) {
+        state.given.push_back(entry);
+        if (std::string error = entry->apply(state, optarg); !error.empty()) {
             return usage_error(std::move(error));
         }
     }
@@ -400,67 +525,66 @@ std::string usage_error_text(std::string_view error) {
 }
 
 std::string help_text() {
-    return "usage: vellaro [--display=auto|window|text|plain] [--input=auto|window]\n"
-           "               [--screenshot=FILE.png]\n"
-           "       vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR]\n"
-           "                      [--sweep[=F1:F2[:N]]] [--plot=FILE.png] [--qu=QL[,QC]]\n"
-           "                      [--smith=FILE.png] [--power=W] [--json | --csv]\n"
-           "       vellaro --report - [report options]   (designs from standard input)\n"
-           "       vellaro --help | --version\n"
-           "\n"
-           "Designs four lossless networks that match R1 to R2 (R1 < R2) at F MHz with the\n"
-           "loaded Q asked for: a pi network, a T network and two L networks with a\n"
-           "Q-raising element. Without options it asks for the frequency in MHz, R1 and R2\n"
-           "in ohms and Q, shows the component values beside the four circuits (inductances\n"
-           "in microhenries, capacitances in picofarads) and waits for a key.\n"
-           "\n"
-           "  --display=auto      a window when one can be opened, else the terminal (default)\n"
-           "  --display=window    a window; ends with status 255 when none can be opened\n"
-           "  --display=text      no window: the dialogue on the terminal or standard output\n"
-           "  --display=plain     the dialogue line by line without escape sequences, for a\n"
-           "                      terminal that cannot place the cursor or is too small\n"
-           "  --input=auto        the values typed into the window when standard input is a\n"
-           "                      terminal, else read from standard input (default)\n"
-           "  --input=window      always typed into the window, as when started from a menu\n"
-           "  --screenshot=FILE.png\n"
-           "                      at the end of the run write the 640 x 480 screen as a PNG\n"
-           "  --report -          the same for many designs: lines 'F R1 R2 Q' from standard\n"
-           "                      input, one JSON object per line (or CSV rows with --csv)\n"
-           "  --report F R1 R2 Q  no dialogue: print each network's values and the check of\n"
-           "                      the printed parts (input impedance, reflection, return loss,\n"
-           "                      VSWR); 'vellaro --report --help' tells more\n"
-           "    --series=E6|E12|E24\n"
-           "                      also round every part to that standard series and check it\n"
-           "    --spice=DIR       write one SPICE netlist per network into DIR\n"
-           "    --sweep[=F1:F2[:N]]\n"
-           "                      each network over F1 to F2 MHz in N points (bare: 0.5 F to\n"
-           "                      1.5 F, 201 points): match, gain, band edges, harmonics\n"
-           "    --plot=FILE.png   a picture of return loss and gain over that band\n"
-           "    --smith=FILE.png  the networks on a Smith chart, at F and over that band\n"
-           "    --qu=QL[,QC]      coils (and capacitors) of that unloaded Q: insertion loss,\n"
-           "                      efficiency\n"
-           "    --power=W         RMS voltage and current of every part with W going in\n"
-           "    --csv             the report as CSV, one row per design\n"
-           "    --json            the report as JSON\n"
-           "  -h, --help          this text\n"
-           "  -V, --version       the program's version\n"
+    std::string text =
+        usage_line("usage: vellaro", 15, mode_dialogue) +
+        usage_line("       vellaro --report F R1 R2 Q", 22, mode_report) +
+        "       vellaro --report - [report options]   (designs from standard input)\n"
+        "       vellaro --help | --version\n"
+        "\n"
+        "Designs four lossless networks that match R1 to R2 (R1 < R2) at F MHz with the\n"
+        "loaded Q asked for: a pi network, a T network and two L networks with a\n"
+        "Q-raising element. Without options it asks for the frequency in MHz, R1 and R2\n"
+        "in ohms and Q, shows the component values beside the four circuits (inductances\n"
+        "in microhenries, capacitances in picofarads) and waits for a key.\n"
+        "\n";
+    for (const command_option& entry : option_table) {
+        text += entry.help;
+    }
+    return text +
            "\n"
            "A value may also follow its option as the next word (--display text), and an\n"
            "option may be shortened while it stays unambiguous (--disp=text).\n"
            "The values are typed into the window or the terminal; when standard input is not\n"
            "a terminal they are read from it, one per line.\n"
-           "\n"
-           "Exit status: 0 normal end; 1 input ended before all values were given; 2 usage\n"
-           "error; 3 arithmetic fault in the calculation; 4 the screenshot could not be\n"
-           "written; 5 standard output could not be written; 6 the connection to the\n"
-           "window's display was lost; 130 interrupted; 255 no display could be opened.\n";
+           "\n" +
+           exit_status_paragraph();
 }
 
 std::string version_text() {
     return std::string("vellaro ") + VELLARO_VERSION +
            "\n"
+           "Copyright (C) 2026 The vellaro developers\n"
+           "License Apache-2.0: <https://www.apache.org/licenses/LICENSE-2.0>\n"
+           "\n"
            "The screen's title, \"VELLARO (v3.0)\", is the version of the original calculator\n"
            "whose dialogue, numbers and picture this program reproduces; " VELLARO_VERSION
            " is the\n"
            "version of this program itself.\n";
+}
+
+std::string bash_completion_script() {
+    std::string script = "# bash completion for vellaro: its options, the values they take, files "
+                         "and folders.\n"
+                         "_vellaro() {\n"
+                         "    local cur prev words cword split\n"
+                         "    _init_completion -s || return\n"
+                         "\n"
+                         "    case $prev in\n";
+    for (const command_option& entry : option_table) {
+        if (!entry.completion.empty()) {
+            script += completion_case(entry);
+        }
+    }
+    return script +
+           "    esac\n"
+           "    $split && return\n"
+           "\n"
+           "    if [[ $cur == -* ]]; then\n"
+           "        mapfile -t COMPREPLY < <(compgen -W '" +
+           completion_words() +
+           "' -- \"$cur\")\n"
+           "        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace\n"
+           "    fi\n"
+           "} &&\n"
+           "    complete -F _vellaro vellaro\n";
 }

@@ -1,9 +1,10 @@
 #include "app/picture_drawing.h"
 
+#include "app/number_text.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -132,20 +133,14 @@ void draw_line_sample(screen_buffer& screen, int number, int x, int y) {
     draw_mark(screen, network_mark(number), x + 12, y, network_colour(number));
 }
 
-std::string short_number(double value) {
-    std::array<char, 32> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%g", value == 0.0 ? 0.0 : value);
-    return buffer.data();
-}
-
 std::string losses_text(double inductor_q, double capacitor_q) {
     std::string text;
     if (std::isfinite(inductor_q)) {
-        text = "coils Qu " + short_number(inductor_q);
+        text = "coils Qu " + formatted("%g", inductor_q);
     }
     if (std::isfinite(capacitor_q)) {
-        text +=
-            (text.empty() ? "" : ", ") + std::string("capacitors Qu ") + short_number(capacitor_q);
+        text += (text.empty() ? "" : ", ") + std::string("capacitors Qu ") +
+                formatted("%g", capacitor_q);
     }
     return text;
 }

@@ -58,8 +58,5 @@ void write_text(screen_buffer& screen, int x, int y, const std::string& text, in
 // The legend's sample of a network's line: its dashes and its mark, 24 pixels long from (x, y).
 void draw_line_sample(screen_buffer& screen, int number, int x, int y);
 
-// A number as printf's %g writes it, without a negative zero.
-std::string short_number(double value);
-
 // "coils Qu 100, capacitors Qu 500" for the parts that have a finite unloaded Q; empty for none.
 std::string losses_text(double inductor_q, double capacitor_q);

@@ -8,17 +8,13 @@
 #include "platform/console.h"
 #include "platform/os/file_writer.h"
 #include "platform/os/text_file.h"
+#include "status/exit_status.h"
 
 #include <array>
 #include <cmath>
 #include <filesystem>
 
 namespace {
-
-constexpr int status_done = 0;
-constexpr int status_write_failed = 1;
-constexpr int status_usage_error = 2;
-constexpr int status_arithmetic_fault = 3;
 
 // Loss resistances as the shortest text of their single-precision value.
 std::string ohms_text(double ohms) {
@@ -162,7 +158,7 @@ int run_report(const report_request& request) {
         write_standard_error(with_crlf(fault_error_text(*report.fault)));
         return status_arithmetic_fault;
     }
-    if (output_status != status_done) {
+    if (output_status != status_normal_end) {
         return output_status;
     }
     if (!written) {
@@ -177,9 +173,9 @@ int run_report(const report_request& request) {
                              smith_error + "\n");
     }
     if (!written || !plotted || !charted) {
-        return status_write_failed;
+        return status_files_not_written;
     }
-    return status_done;
+    return status_normal_end;
 }
 
 std::string report_help_text() {

@@ -1,8 +1,10 @@
-// The design report: vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR] [--json].
-// No dialogue and no screen: the four designs run on the given values, each network's result
-// line is printed as the screen shows it, followed by the check of the network built from the
-// printed parts (and from the nearest standard values with --series); --spice writes one netlist
-// per network, --json prints the same report as JSON.
+// The design report: vellaro --report F R1 R2 Q and its options (the option table in options.cpp
+// lists them all). No dialogue and no screen: the four designs run on the given values, each
+// network's result line is printed as the screen shows it, followed by the check of the network
+// built from the printed parts; --series adds the nearest standard values and the best choice,
+// --sweep the band, --qu the losses, --power what each part carries; --spice writes one netlist
+// per network, --plot a picture of the band; --json and --csv print the same report for scripts.
+// --report - (report_batch.h) runs many designs.
 #pragma once
 
 #include "app/report_networks.h"
@@ -54,9 +56,11 @@ struct netlist_file {
 std::vector<netlist_file> report_netlists(const design_report& report);
 
 // The whole mode for one design (a batch request goes to run_report_batch, report_batch.h), for
-// a request read from the command line: writes the report, the netlists and any
-// error lines, and returns the exit status: 0 done; 1 a netlist could not be written; 2 usage error
-// or unusable values; 3 arithmetic fault (the screen's fault lines on standard error).
+// a request read from the command line: writes the report, the netlists, the plot and any error
+// lines, and returns the exit status (status/exit_status.h): status_normal_end;
+// status_files_not_written when a netlist or the plot could not be written; status_usage_error
+// for unusable values; status_arithmetic_fault (the screen's fault lines on standard error); or
+// that of a failed write of standard output.
 int run_report(const report_request& request);
 
 std::string report_help_text();

@@ -1,20 +1,20 @@
 #include "app/report_batch.h"
 
+#include "app/design_values.h"
+#include "app/json_writer.h"
 #include "app/report_output.h"
-#include "platform/core/number_reader.h"
 #include "platform/os/standard_input.h"
 #include "platform/os/text_file.h"
+#include "status/exit_status.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
 
-constexpr int status_done = 0;
-constexpr int status_not_a_design = 2;
-constexpr int status_arithmetic_fault = 3;
 // Output goes out in blocks of about this size, so memory stays flat on long inputs.
 constexpr std::size_t output_block = 1 << 16;
 
@@ -33,37 +33,13 @@ std::vector<std::string_view> words_of(std::string_view line) {
     return words;
 }
 
-// The report's JSON on one line: each line end with its indentation becomes one space, or
-// nothing before a closing bracket (strings hold no raw line end: they are escaped).
-std::string compact(std::string_view json) {
-    std::string line;
-    line.reserve(json.size());
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        if (json[i] != '\n') {
-            line += json[i];
-            continue;
-        }
-        while (i + 1 < json.size() && json[i + 1] == ' ') {
-            ++i;
-        }
-        const bool closing = i + 1 < json.size() && (json[i + 1] == '}' || json[i + 1] == ']');
-        if (!closing && i + 1 < json.size()) {
-            line += ' ';
-        }
-    }
-    return line;
-}
-
-struct batch_result {
-    int status = status_done;
-    std::string record;
-};
-
-batch_result run_line(int number, std::string_view text, const report_request& request) {
-    batch_result result;
+// Runs one input line and writes its record onto the end of output; the line's status, or
+// nothing for a line that is skipped.
+std::optional<int> run_line(int number, std::string_view text, const report_request& request,
+                            std::string& output) {
     const batch_line line = read_batch_line(text);
     if (line.skipped) {
-        return result;
+        return std::nullopt;
     }
     std::string error = line.error;
     if (error.empty()) {
@@ -73,17 +49,22 @@ batch_result run_line(int number, std::string_view text, const report_request& r
         error = report_request_error(single);
     }
     if (!error.empty()) {
-        result.status = status_not_a_design;
-        result.record = request.csv ? report_csv_error_row(number, result.status, error)
-                                    : batch_json_record(number, result.status, nullptr, error);
-        return result;
+        if (request.csv) {
+            output += report_csv_error_row(number, status_usage_error, error);
+        } else {
+            append_batch_json_record(output, number, status_usage_error, nullptr, error);
+        }
+        return status_usage_error;
     }
     const design_report report =
         make_design_report(line.inputs, settings_of(request, line.inputs.f_mhz));
-    result.status = report.fault ? status_arithmetic_fault : status_done;
-    result.record = request.csv ? report_csv_row(number, report)
-                                : batch_json_record(number, result.status, &report, {});
-    return result;
+    const int status = report.fault ? status_arithmetic_fault : status_normal_end;
+    if (request.csv) {
+        output += report_csv_row(number, report);
+    } else {
+        append_batch_json_record(output, number, status, &report, {});
+    }
+    return status;
 }
 
 } // namespace
@@ -98,47 +79,35 @@ batch_line read_batch_line(std::string_view text) {
         line.skipped = true;
         return line;
     }
-    if (words.size() != 4) {
+    if (words.size() != design_value_count) {
         line.error =
             "a design is four values, F R1 R2 Q; this line has " + std::to_string(words.size());
         return line;
     }
-    constexpr std::array<std::string_view, 4> names{"F", "R1", "R2", "Q"};
-    const std::array<float*, 4> values{&line.inputs.f_mhz, &line.inputs.r1, &line.inputs.r2,
-                                       &line.inputs.q_target};
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const number_scan scan = scan_number(words[i]);
-        if (!scan.found || scan.consumed != words[i].size()) {
-            line.error = std::string(names[i]) + " '" + std::string(words[i]) + "' is not a number";
-            return line;
-        }
-        if (!std::isfinite(scan.value)) {
-            line.error =
-                std::string(names[i]) + " '" + std::string(words[i]) + "' is not a finite number";
-            return line;
-        }
-        *values[i] = scan.value;
-    }
+    line.error = read_design_values(words, line.inputs);
     return line;
 }
 
-std::string batch_json_record(int line_number, int status, const design_report* report,
-                              std::string_view error) {
-    std::string head =
-        "{\"line\": " + std::to_string(line_number) + ", \"status\": " + std::to_string(status);
+void append_batch_json_record(std::string& out, int line_number, int status,
+                              const design_report* report, std::string_view error) {
+    json_writer writer{out, true, {}};
+    json_open_object(writer);
+    json_raw_member(writer, "line", std::to_string(line_number));
+    json_raw_member(writer, "status", std::to_string(status));
     if (report == nullptr) {
-        return head + ", \"schema\": " + std::to_string(report_json_schema) +
-               ", \"error\": " + json_string(error) + "}\n";
+        json_raw_member(writer, "schema", std::to_string(report_json_schema));
+        json_text_member(writer, "error", error);
+    } else {
+        write_report_members(writer, *report, {});
     }
-    const std::string json = compact(report_json(*report, {}));
-    // The report's fields after its own opening brace and the space that follows it.
-    return head + ", " + json.substr(json.find_first_not_of("{ ")) + "\n";
+    json_close(writer);
+    out += '\n';
 }
 
 int run_report_batch(const report_request& request) {
     std::string output = request.csv ? report_csv_header() : std::string();
     std::string pending;
-    int highest = status_done;
+    int highest = status_normal_end;
     int number = 0;
     bool input_open = true;
     while (input_open || !pending.empty()) {
@@ -156,15 +125,13 @@ int run_report_batch(const report_request& request) {
                 }
                 end = pending.size();
             }
-            const batch_result result =
-                run_line(++number, std::string_view(pending).substr(start, end - start), request);
+            const std::optional<int> status = run_line(
+                ++number, std::string_view(pending).substr(start, end - start), request, output);
             start = end + 1;
-            if (!result.record.empty()) {
-                output += result.record;
-                highest = std::max(highest, result.status);
-            }
+            highest = std::max(highest, status.value_or(status_normal_end));
             if (output.size() >= output_block) {
-                if (const int written = write_program_output(output); written != status_done) {
+                if (const int written = write_program_output(output);
+                    written != status_normal_end) {
                     return written;
                 }
                 output.clear();
@@ -172,7 +139,7 @@ int run_report_batch(const report_request& request) {
         }
         pending.erase(0, std::min(start, pending.size()));
     }
-    if (const int written = write_program_output(output); written != status_done) {
+    if (const int written = write_program_output(output); written != status_normal_end) {
         return written;
     }
     return highest;

@@ -1,7 +1,10 @@
 #include "app/report_format.h"
 #include "app/report_output.h"
+#include "status/exit_status.h"
 
+#include <array>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -27,7 +30,14 @@ std::string csv_number(double value) {
     return std::isnan(value) ? std::string() : json_number(value);
 }
 
-constexpr std::size_t network_columns = 8; // three parts, q, check, return loss, VSWR, loss
+// The columns, in order: the line's, the design's, then per network its parts' and these.
+constexpr std::array<std::string_view, 3> line_columns{"line", "status", "error"};
+constexpr std::array<std::string_view, 6> design_columns{"f_mhz", "r1_ohm", "r2_ohm",
+                                                         "q",     "q_min",  "fault"};
+constexpr std::array<std::string_view, 5> network_figure_columns{"q", "check", "return_loss_db",
+                                                                 "vswr", "insertion_loss_db"};
+constexpr std::size_t network_columns =
+    std::tuple_size_v<decltype(network_description::parts)> + network_figure_columns.size();
 
 std::string csv_network(const network_report* network) {
     std::string row;
@@ -49,21 +59,29 @@ std::string csv_network(const network_report* network) {
 } // namespace
 
 std::string report_csv_header() {
-    std::string header = "line,status,error,f_mhz,r1_ohm,r2_ohm,q,q_min,fault";
+    std::string header;
+    for (std::string_view column : line_columns) {
+        header += std::string(header.empty() ? "" : ",") + std::string(column);
+    }
+    for (std::string_view column : design_columns) {
+        header += "," + std::string(column);
+    }
     for (const network_description& network : networks) {
-        const std::string n = std::to_string(network.number);
         for (const part_description& part : network.parts) {
             header += "," + std::string(part.label);
         }
-        header += ",q" + n + ",check" + n + ",return_loss_db" + n + ",vswr" + n +
-                  ",insertion_loss_db" + n;
+        for (std::string_view column : network_figure_columns) {
+            header += "," + std::string(column) + std::to_string(network.number);
+        }
     }
     return header + "\n";
 }
 
 std::string report_csv_row(int line_number, const design_report& report) {
     const report_inputs& in = report.inputs;
-    std::string row = std::to_string(line_number) + "," + (report.fault ? "3" : "0") + ",";
+    std::string row = std::to_string(line_number) + "," +
+                      std::to_string(report.fault ? status_arithmetic_fault : status_normal_end) +
+                      ",";
     row += "," + float_text(in.f_mhz) + "," + float_text(in.r1) + "," + float_text(in.r2) + "," +
            float_text(in.q_target);
     row += "," + (report.q_min ? float_text(*report.q_min) : std::string());
@@ -76,5 +94,5 @@ std::string report_csv_row(int line_number, const design_report& report) {
 
 std::string report_csv_error_row(int line_number, int status, std::string_view error) {
     return std::to_string(line_number) + "," + std::to_string(status) + "," + csv_field(error) +
-           std::string(6 + networks.size() * network_columns, ',') + "\n";
+           std::string(design_columns.size() + networks.size() * network_columns, ',') + "\n";
 }

@@ -8,16 +8,6 @@
 #include <cstdio>
 #include <limits>
 
-std::string formatted(const char* format, double value) {
-    std::array<char, 64> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), format, value);
-    std::string text = buffer.data();
-    if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos) {
-        text.erase(0, 1);
-    }
-    return text;
-}
-
 std::string decibels(double value, const char* format) {
     if (std::isinf(value)) {
         return value > 0 ? "infinite" : "-infinite";
@@ -34,9 +24,7 @@ std::string json_number(double value) {
     if (std::isnan(value)) {
         return "null";
     }
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
+    return double_text(value);
 }
 
 double insertion_loss_db(const network_match& check) {
@@ -84,10 +72,4 @@ std::string json_string(std::string_view text) {
         }
     }
     return quoted + "\"";
-}
-
-std::string float_text(float value) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
 }

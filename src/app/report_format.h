@@ -1,14 +1,13 @@
-// What the report's text, JSON and CSV share: number formatting and the names of states.
+// What the report's text, JSON and CSV share: figures in dB and as JSON numbers, the insertion
+// loss, and the names of states and faults (the number texts themselves: app/number_text.h).
 #pragma once
 
+#include "app/number_text.h"
 #include "app/report_networks.h"
 
 #include <string>
 #include <string_view>
 
-// A figure in fixed or general notation; a negative zero (a value that rounds to zero from
-// below) is written without its sign.
-std::string formatted(const char* format, double value);
 // A figure in dB, or "infinite" / "-infinite".
 std::string decibels(double value, const char* format);
 // The shortest text that reads back as the same double; "infinity" / "-infinity" as JSON

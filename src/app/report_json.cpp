@@ -1,15 +1,19 @@
+#include "app/json_writer.h"
 #include "app/report_format.h"
 #include "app/report_output.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 
 namespace {
 
-std::string json_float(float value) {
-    return std::isfinite(value) ? float_text(value) : json_number(value);
-}
+// The report's layout: where a member starts a new line, and at what indentation.
+constexpr int root_indent = 2;
+constexpr int network_indent = 4;
+constexpr int network_member_indent = 5;
+constexpr int standard_member_indent = 6;
+constexpr int choice_member_indent = 7;
+constexpr int points_member_indent = 8;
 
 const char* kind_name(part_kind kind) {
     switch (kind) {
@@ -23,78 +27,134 @@ const char* kind_name(part_kind kind) {
     return "wire";
 }
 
-std::string json_check(const network_match& check) {
+void write_float(json_writer& w, float value) {
+    if (std::isfinite(value)) {
+        json_raw(w, float_text(value));
+    } else {
+        json_double(w, value);
+    }
+}
+
+// A figure that exists only for a checked network: null otherwise.
+void write_figure(json_writer& w, std::string_view key, bool exists, double value) {
+    json_key(w, key);
+    if (exists) {
+        json_double(w, value);
+    } else {
+        json_raw(w, "null");
+    }
+}
+
+void write_check(json_writer& w, const network_match& check) {
     const bool checked = check.state == check_state::checked;
     const match_figures& figures = check.figures;
-    const auto figure = [checked](double value) {
-        return checked ? json_number(value) : std::string("null");
-    };
-    return "{\"state\": " + json_string(state_name(check.state)) +
-           ", \"reason\": " + (checked ? std::string("null") : json_string(check.reason)) +
-           ", \"zin_real_ohm\": " + figure(figures.input_impedance.real()) +
-           ", \"zin_imag_ohm\": " + figure(figures.input_impedance.imag()) +
-           ", \"gamma_magnitude\": " + figure(figures.reflection_magnitude) +
-           ", \"return_loss_db\": " + figure(figures.return_loss_db) +
-           ", \"vswr\": " + figure(figures.vswr) +
-           ", \"insertion_loss_db\": " + figure(insertion_loss_db(check)) +
-           ", \"efficiency\": " + figure(check.efficiency) + "}";
-}
-
-std::string json_parts(const std::vector<printed_part>& parts) {
-    std::string text = "[";
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const printed_part& part = parts[i];
-        text += std::string(i ? ", " : "") + "{\"label\": " + json_string(part.label) +
-                ", \"kind\": " + json_string(kind_name(part.kind)) + ", \"placement\": " +
-                json_string(part.placement == part_placement::series ? "series" : "shunt") +
-                ", \"present\": " + (part.present ? "true" : "false") +
-                ", \"printed\": " + (part.present ? json_string(part.text) : "null") +
-                ", \"value\": " + (part.present ? json_number(part.value) : "null") +
-                ", \"loss_ohm\": " + (part.present ? json_number(part.loss_ohms) : "null") + "}";
+    json_open_object(w);
+    json_text_member(w, "state", state_name(check.state));
+    json_key(w, "reason");
+    if (checked) {
+        json_raw(w, "null");
+    } else {
+        json_text(w, check.reason);
     }
-    return text + "]";
+    write_figure(w, "zin_real_ohm", checked, figures.input_impedance.real());
+    write_figure(w, "zin_imag_ohm", checked, figures.input_impedance.imag());
+    write_figure(w, "gamma_magnitude", checked, figures.reflection_magnitude);
+    write_figure(w, "return_loss_db", checked, figures.return_loss_db);
+    write_figure(w, "vswr", checked, figures.vswr);
+    write_figure(w, "insertion_loss_db", checked, insertion_loss_db(check));
+    write_figure(w, "efficiency", checked, check.efficiency);
+    json_close(w);
 }
 
-std::string json_stress(const part_choice& choice, const report_settings& settings) {
+void write_parts(json_writer& w, const std::vector<printed_part>& parts) {
+    json_open_array(w);
+    for (const printed_part& part : parts) {
+        json_element(w);
+        json_open_object(w);
+        json_text_member(w, "label", part.label);
+        json_text_member(w, "kind", kind_name(part.kind));
+        json_text_member(w, "placement",
+                         part.placement == part_placement::series ? "series" : "shunt");
+        json_raw_member(w, "present", part.present ? "true" : "false");
+        json_key(w, "printed");
+        if (part.present) {
+            json_text(w, part.text);
+        } else {
+            json_raw(w, "null");
+        }
+        write_figure(w, "value", part.present, part.value);
+        write_figure(w, "loss_ohm", part.present, part.loss_ohms);
+        json_close(w);
+    }
+    json_close(w);
+}
+
+void write_stress(json_writer& w, const part_choice& choice, const report_settings& settings) {
     if (!settings.power_watts || choice.check.state != check_state::checked) {
-        return "null";
+        json_raw(w, "null");
+        return;
     }
-    std::string text = "[";
+    json_open_array(w);
     for (std::size_t i = 0; i < choice.stress.size(); ++i) {
         const part_stress_figures& stress = choice.stress[i];
         const bool present = choice.parts[i].present;
-        text += std::string(i ? ", " : "") + "{\"label\": " + json_string(choice.parts[i].label) +
-                ", \"volts_rms\": " + (present ? json_number(stress.volts_rms) : "null") +
-                ", \"amps_rms\": " + (present ? json_number(stress.amps_rms) : "null") +
-                ", \"watts\": " + (present ? json_number(stress.watts) : "null") + "}";
+        json_element(w);
+        json_open_object(w);
+        json_text_member(w, "label", choice.parts[i].label);
+        write_figure(w, "volts_rms", present, stress.volts_rms);
+        write_figure(w, "amps_rms", present, stress.amps_rms);
+        write_figure(w, "watts", present, stress.watts);
+        json_close(w);
     }
-    return text + "]";
+    json_close(w);
 }
 
-std::string json_choice(const part_choice& choice, const report_settings& settings) {
-    return "{\"line\": " + json_string(choice.line) + ", \"parts\": " + json_parts(choice.parts) +
-           ",\n       \"check\": " + json_check(choice.check) +
-           ", \"stress\": " + json_stress(choice, settings) + "}";
+// The parts of a choice, their check and their stress: the members every set of parts has.
+void write_choice_members(json_writer& w, const part_choice& choice,
+                          const report_settings& settings, int parts_indent, int check_indent) {
+    json_key(w, "parts", parts_indent);
+    write_parts(w, choice.parts);
+    json_key(w, "check", check_indent);
+    write_check(w, choice.check);
+    json_key(w, "stress");
+    write_stress(w, choice, settings);
 }
 
-std::string json_standard(const network_report& network, const report_settings& settings) {
+void write_choice(json_writer& w, const part_choice& choice, const report_settings& settings) {
+    json_open_object(w);
+    json_text_member(w, "line", choice.line);
+    write_choice_members(w, choice, settings, json_same_line, choice_member_indent);
+    json_close(w);
+}
+
+void write_standard(json_writer& w, const network_report& network,
+                    const report_settings& settings) {
     if (!network.standard) {
-        return "null";
+        json_raw(w, "null");
+        return;
     }
     const standard_parts& standard = *network.standard;
+    json_open_object(w);
     if (!standard.missing_label.empty()) {
-        return "{\"missing\": " + json_string(standard.missing_label) +
-               ", \"line\": null, \"parts\": null, \"check\": null, \"stress\": null, "
-               "\"best\": null}";
+        json_text_member(w, "missing", standard.missing_label);
+        for (const char* key : {"line", "parts", "check", "stress", "best"}) {
+            json_raw_member(w, key, "null");
+        }
+        json_close(w);
+        return;
     }
-    return "{\"missing\": null, \"line\": " + json_string(standard.nearest.line) +
-           ", \"parts\": " + json_parts(standard.nearest.parts) +
-           ",\n      \"check\": " + json_check(standard.nearest.check) +
-           ", \"stress\": " + json_stress(standard.nearest, settings) +
-           ",\n      \"best\": {\"judged_over\": " + json_string(settings.sweep ? "sweep" : "f") +
-           ", \"judged_return_loss_db\": " + json_number(standard.best_return_loss_db) +
-           ", \"combinations\": " + std::to_string(standard.combinations_tried) +
-           ", \"choice\": " + json_choice(standard.best, settings) + "}}";
+    json_raw_member(w, "missing", "null");
+    json_text_member(w, "line", standard.nearest.line);
+    write_choice_members(w, standard.nearest, settings, json_same_line, standard_member_indent);
+    json_key(w, "best", standard_member_indent);
+    json_open_object(w);
+    json_text_member(w, "judged_over", settings.sweep ? "sweep" : "f");
+    json_double_member(w, "judged_return_loss_db", standard.best_return_loss_db);
+    json_raw_member(w, "combinations", std::to_string(standard.combinations_tried));
+    json_key(w, "choice");
+    write_choice(w, standard.best, settings);
+    json_close(w);
+    json_close(w);
 }
 
 const char* edge_state_name(edge_state state) {
@@ -111,139 +171,191 @@ const char* edge_state_name(edge_state state) {
     return "none";
 }
 
-std::string json_edge(const band_edge& edge) {
-    const bool exists = edge.state == edge_state::found || edge.state == edge_state::outside_sweep;
-    return "{\"state\": " + json_string(edge_state_name(edge.state)) +
-           ", \"mhz\": " + (exists ? json_number(edge.frequency_hz / 1e6) : std::string("null")) +
-           "}";
-}
-
-std::string json_edges(const band_edges& edges) {
-    return "{\"lower\": " + json_edge(edges.lower) + ", \"upper\": " + json_edge(edges.upper) + "}";
-}
-
-template <typename value_of> std::string json_series(const band_figures& band, value_of value) {
-    std::string text = "[";
-    for (std::size_t i = 0; i < band.points.size(); ++i) {
-        text += (i ? ", " : "") + json_number(value(band.points[i]));
+void write_edges(json_writer& w, std::string_view key, const band_edges& edges, int indent) {
+    json_key(w, key, indent);
+    json_open_object(w);
+    for (const auto& [side, edge] : {std::pair{"lower", &edges.lower}, {"upper", &edges.upper}}) {
+        json_key(w, side);
+        json_open_object(w);
+        json_text_member(w, "state", edge_state_name(edge->state));
+        const bool exists =
+            edge->state == edge_state::found || edge->state == edge_state::outside_sweep;
+        write_figure(w, "mhz", exists, edge->frequency_hz / 1e6);
+        json_close(w);
     }
-    return text + "]";
+    json_close(w);
 }
 
-std::string json_band(const network_report& network) {
+template <typename value_of>
+void write_series(json_writer& w, std::string_view key, const band_figures& band, int indent,
+                  value_of value) {
+    json_key(w, key, indent);
+    json_open_array(w);
+    for (const sweep_point& point : band.points) {
+        json_element(w);
+        json_double(w, value(point));
+    }
+    json_close(w);
+}
+
+void write_band(json_writer& w, const network_report& network) {
     if (!network.band) {
-        return "null";
+        json_raw(w, "null");
+        return;
     }
     const band_figures& band = *network.band;
-    std::string text = "{\"gain_at_f_db\": " + json_number(band.at_f.gain_db);
-    text += ", \"vswr_1_5\": " + json_edges(band.vswr_1_5);
-    text += ", \"vswr_2\": " + json_edges(band.vswr_2);
-    text += ",\n      \"gain_3_db\": " + json_edges(band.gain_3_db);
-    text += ", \"f_over_bandwidth\": " +
-            (band.f_over_bandwidth ? json_number(*band.f_over_bandwidth) : std::string("null"));
-    text += ",\n      \"attenuation_2f_db\": " + json_number(band.attenuation_2f_db) +
-            ", \"attenuation_3f_db\": " + json_number(band.attenuation_3f_db);
-    text += ",\n      \"points\": {\"mhz\": " +
-            json_series(band, [](const sweep_point& p) { return p.frequency_hz / 1e6; });
-    text += ",\n        \"return_loss_db\": " +
-            json_series(band, [](const sweep_point& p) { return p.match.return_loss_db; });
-    text += ",\n        \"gamma_magnitude\": " +
-            json_series(band, [](const sweep_point& p) { return p.match.reflection_magnitude; });
-    text += ",\n        \"vswr\": " +
-            json_series(band, [](const sweep_point& p) { return p.match.vswr; });
-    text += ",\n        \"gain_db\": " +
-            json_series(band, [](const sweep_point& p) { return p.gain_db; });
-    text += ",\n        \"efficiency\": " +
-            json_series(band, [](const sweep_point& p) { return p.efficiency; });
-    return text + "}}";
+    json_open_object(w);
+    json_double_member(w, "gain_at_f_db", band.at_f.gain_db);
+    write_edges(w, "vswr_1_5", band.vswr_1_5, json_same_line);
+    write_edges(w, "vswr_2", band.vswr_2, json_same_line);
+    write_edges(w, "gain_3_db", band.gain_3_db, standard_member_indent);
+    write_figure(w, "f_over_bandwidth", band.f_over_bandwidth.has_value(),
+                 band.f_over_bandwidth.value_or(0.0));
+    json_double_member(w, "attenuation_2f_db", band.attenuation_2f_db, standard_member_indent);
+    json_double_member(w, "attenuation_3f_db", band.attenuation_3f_db);
+    json_key(w, "points", standard_member_indent);
+    json_open_object(w);
+    write_series(w, "mhz", band, json_same_line,
+                 [](const sweep_point& p) { return p.frequency_hz / 1e6; });
+    write_series(w, "return_loss_db", band, points_member_indent,
+                 [](const sweep_point& p) { return p.match.return_loss_db; });
+    write_series(w, "gamma_magnitude", band, points_member_indent,
+                 [](const sweep_point& p) { return p.match.reflection_magnitude; });
+    write_series(w, "vswr", band, points_member_indent,
+                 [](const sweep_point& p) { return p.match.vswr; });
+    write_series(w, "gain_db", band, points_member_indent,
+                 [](const sweep_point& p) { return p.gain_db; });
+    write_series(w, "efficiency", band, points_member_indent,
+                 [](const sweep_point& p) { return p.efficiency; });
+    json_close(w);
+    json_close(w);
 }
 
-std::string json_network(const network_report& network, const report_settings& settings) {
-    std::string text = "    {\"network\": " + std::to_string(network.network->number) +
-                       ", \"name\": " + json_string(network.network->name) +
-                       ", \"topology\": " + json_string(network.network->topology) +
-                       ",\n     \"line\": " + json_string(network.line) +
-                       ", \"complete\": " + (network.complete ? "true" : "false");
+void write_network(json_writer& w, const network_report& network, const report_settings& settings) {
+    json_element(w, network_indent);
+    json_open_object(w);
+    json_raw_member(w, "network", std::to_string(network.network->number));
+    json_text_member(w, "name", network.network->name);
+    json_text_member(w, "topology", network.network->topology);
+    json_text_member(w, "line", network.line, network_member_indent);
+    json_raw_member(w, "complete", network.complete ? "true" : "false");
     if (network.complete) {
-        double printed_q = 0.0;
-        std::from_chars(network.q_text.data(), network.q_text.data() + network.q_text.size(),
-                        printed_q);
-        text += ", \"q\": " + json_number(printed_q);
-        text += ",\n     \"parts\": " + json_parts(network.printed.parts);
-        text += ",\n     \"check\": " + json_check(network.printed.check);
-        text += ", \"stress\": " + json_stress(network.printed, settings);
-        text += ",\n     \"exact\": " + json_choice(network.exact, settings);
-        text += ",\n     \"standard\": " + json_standard(network, settings);
-        text += ",\n     \"band\": " + json_band(network);
+        json_double_member(w, "q", network.q_printed);
+        write_choice_members(w, network.printed, settings, network_member_indent,
+                             network_member_indent);
+        json_key(w, "exact", network_member_indent);
+        write_choice(w, network.exact, settings);
+        json_key(w, "standard", network_member_indent);
+        write_standard(w, network, settings);
+        json_key(w, "band", network_member_indent);
+        write_band(w, network);
     }
-    return text + "}";
+    json_close(w);
 }
 
 // The fault text as lines, without their line ends.
-std::string json_lines(std::string_view text) {
-    std::string lines = "[";
-    bool first = true;
+void write_lines(json_writer& w, std::string_view text) {
+    json_open_array(w);
     while (!text.empty()) {
         const std::size_t end = std::min(text.find('\n'), text.size());
-        lines += (first ? "" : ", ") + json_string(text.substr(0, end));
-        first = false;
+        json_element(w);
+        json_text(w, text.substr(0, end));
         text.remove_prefix(std::min(end + 1, text.size()));
     }
-    return lines + "]";
+    json_close(w);
 }
 
 // A frequency the user gave (or F times a round factor) in MHz, without the noise of its
 // single-precision origin.
-std::string json_megahertz(double hz) {
-    return float_text(static_cast<float>(hz / 1e6));
+void write_megahertz(json_writer& w, std::string_view key, double hz) {
+    json_raw_member(w, key, float_text(static_cast<float>(hz / 1e6)));
+}
+
+void write_inputs(json_writer& w, const design_report& report) {
+    const report_inputs& in = report.inputs;
+    json_key(w, "inputs", root_indent);
+    json_open_object(w);
+    for (const auto& [key, value] :
+         {std::pair{"f_mhz", in.f_mhz}, {"r1_ohm", in.r1}, {"r2_ohm", in.r2}, {"q", in.q_target}}) {
+        json_key(w, key);
+        write_float(w, value);
+    }
+    json_close(w);
+    json_double_member(w, "frequency_hz", frequency_hz(in), root_indent);
+    json_key(w, "q_min", root_indent);
+    if (report.q_min) {
+        write_float(w, *report.q_min);
+    } else {
+        json_raw(w, "null");
+    }
+    json_raw_member(w, "q_raised", report.q_raised ? "true" : "false");
+}
+
+void write_settings(json_writer& w, const report_settings& settings) {
+    json_key(w, "losses", root_indent);
+    if (settings.losses) {
+        json_open_object(w);
+        json_double_member(w, "inductor_qu", settings.losses->inductor);
+        json_double_member(w, "capacitor_qu", settings.losses->capacitor);
+        json_close(w);
+    } else {
+        json_raw(w, "null");
+    }
+    write_figure(w, "power_w", settings.power_watts.has_value(), settings.power_watts.value_or(0));
+    json_key(w, "sweep", root_indent);
+    if (settings.sweep) {
+        json_open_object(w);
+        write_megahertz(w, "start_mhz", settings.sweep->start_hz);
+        write_megahertz(w, "stop_mhz", settings.sweep->stop_hz);
+        json_raw_member(w, "points", std::to_string(settings.sweep->points));
+        json_close(w);
+    } else {
+        json_raw(w, "null");
+    }
+    json_key(w, "series", root_indent);
+    if (settings.series) {
+        json_text(w, e_series_name(*settings.series));
+    } else {
+        json_raw(w, "null");
+    }
 }
 
 } // namespace
 
+void write_report_members(json_writer& w, const design_report& report,
+                          const std::vector<std::string>& netlist_paths) {
+    json_raw_member(w, "schema", std::to_string(report_json_schema), root_indent);
+    write_inputs(w, report);
+    write_settings(w, report.settings);
+    json_key(w, "networks", root_indent);
+    json_open_array(w);
+    for (const network_report& network : report.networks) {
+        write_network(w, network, report.settings);
+    }
+    json_close(w, root_indent);
+    json_key(w, "fault", root_indent);
+    if (report.fault) {
+        write_lines(w, fault_error_text(*report.fault));
+        json_text_member(w, "fault_kind", fault_name(report.fault->kind));
+    } else {
+        json_raw(w, "null");
+        json_raw_member(w, "fault_kind", "null");
+    }
+    json_key(w, "netlists", root_indent);
+    json_open_array(w);
+    for (const std::string& path : netlist_paths) {
+        json_element(w);
+        json_text(w, path);
+    }
+    json_close(w);
+}
+
 std::string report_json(const design_report& report,
                         const std::vector<std::string>& netlist_paths) {
-    const report_inputs& in = report.inputs;
-    std::string text = "{\n  \"schema\": " + std::to_string(report_json_schema) + ",\n";
-    text += "  \"inputs\": {\"f_mhz\": " + json_float(in.f_mhz) +
-            ", \"r1_ohm\": " + json_float(in.r1) + ", \"r2_ohm\": " + json_float(in.r2) +
-            ", \"q\": " + json_float(in.q_target) + "},\n";
-    text += "  \"frequency_hz\": " + json_number(frequency_hz(in)) + ",\n";
-    text += "  \"q_min\": " + (report.q_min ? json_float(*report.q_min) : std::string("null")) +
-            ", \"q_raised\": " + (report.q_raised ? "true" : "false") + ",\n";
-    const std::optional<sweep_band>& sweep = report.settings.sweep;
-    const std::optional<unloaded_q>& losses = report.settings.losses;
-    text += "  \"losses\": " +
-            (losses ? "{\"inductor_qu\": " + json_number(losses->inductor) +
-                          ", \"capacitor_qu\": " + json_number(losses->capacitor) + "}"
-                    : std::string("null")) +
-            ", \"power_w\": " +
-            (report.settings.power_watts ? json_number(*report.settings.power_watts)
-                                         : std::string("null")) +
-            ",\n";
-    text += "  \"sweep\": " +
-            (sweep ? "{\"start_mhz\": " + json_megahertz(sweep->start_hz) +
-                         ", \"stop_mhz\": " + json_megahertz(sweep->stop_hz) +
-                         ", \"points\": " + std::to_string(sweep->points) + "}"
-                   : std::string("null")) +
-            ",\n";
-    text += "  \"series\": " +
-            (report.settings.series ? json_string(e_series_name(*report.settings.series))
-                                    : std::string("null")) +
-            ",\n";
-    text += "  \"networks\": [\n";
-    for (std::size_t i = 0; i < report.networks.size(); ++i) {
-        text += json_network(report.networks[i], report.settings) +
-                (i + 1 < report.networks.size() ? ",\n" : "\n");
-    }
-    text += "  ],\n";
-    text += "  \"fault\": " +
-            (report.fault ? json_lines(fault_error_text(*report.fault)) : std::string("null")) +
-            ", \"fault_kind\": " +
-            (report.fault ? json_string(fault_name(report.fault->kind)) : std::string("null")) +
-            ",\n";
-    text += "  \"netlists\": [";
-    for (std::size_t i = 0; i < netlist_paths.size(); ++i) {
-        text += (i ? ", " : "") + json_string(netlist_paths[i]);
-    }
-    return text + "]\n}\n";
+    std::string text;
+    json_writer w{text, false, {}};
+    json_open_object(w);
+    write_report_members(w, report, netlist_paths);
+    json_close(w, 0);
+    return text + "\n";
 }

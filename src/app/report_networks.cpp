@@ -1,5 +1,7 @@
 #include "app/report_networks.h"
 
+#include "app/number_text.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -21,8 +23,7 @@ std::string two_figure_text(double value, part_kind kind) {
     const std::string_view exponent_text = scientific.substr(4);
     std::from_chars(exponent_text.data() + (exponent_text[0] == '+' ? 1 : 0),
                     exponent_text.data() + exponent_text.size(), exponent);
-    const char unit = kind == part_kind::inductor ? 'u' : 'p';
-    exponent += kind == part_kind::inductor ? 6 : 12;
+    exponent -= unit_of(kind).decimal_exponent;
     std::string text;
     if (exponent >= 1) {
         text = digits + std::string(static_cast<std::size_t>(exponent - 1), '0');
@@ -31,14 +32,7 @@ std::string two_figure_text(double value, part_kind kind) {
     } else {
         text = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
     }
-    return text + unit;
-}
-
-// The shortest text that reads back as the same single: the search's value in full.
-std::string shortest_text(float value) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
+    return text + unit_of(kind).letter;
 }
 
 // A result line of other parts in the same places: the design's order and spacing, without Q.
@@ -120,9 +114,7 @@ network_match check_parts(const std::vector<printed_part>& parts, const report_i
     match.state = check_state::checked;
     match.figures = check_match(ladder, inputs.r1, inputs.r2, f_hz);
     match.gain = transducer_gain(ladder, inputs.r1, inputs.r2, f_hz);
-    const double accepted =
-        1.0 - match.figures.reflection_magnitude * match.figures.reflection_magnitude;
-    match.efficiency = accepted > 0.0 ? match.gain / accepted : 0.0;
+    match.efficiency = efficiency(match.gain, match.figures.reflection_magnitude);
     return match;
 }
 
@@ -154,15 +146,11 @@ std::vector<printed_part> described_parts(const network_design& design) {
     return parts;
 }
 
-const char* unit_letter(part_kind kind) {
-    return kind == part_kind::inductor ? "u" : "p";
-}
-
 std::vector<printed_part> printed_parts(const network_design& design) {
     std::vector<printed_part> parts = described_parts(design);
     for (std::size_t place = 0; place < parts.size(); ++place) {
         if (parts[place].present) {
-            parts[place].text = design.parts[place].text + unit_letter(parts[place].kind);
+            parts[place].text = design.parts[place].text + unit_of(parts[place].kind).letter;
             parts[place].value = design.parts[place].printed_si;
         }
     }
@@ -174,9 +162,8 @@ std::vector<printed_part> exact_parts(const network_design& design) {
     for (std::size_t place = 0; place < parts.size(); ++place) {
         if (parts[place].present) {
             const float value = design.parts[place].value; // in uH or pF
-            parts[place].text = shortest_text(value) + unit_letter(parts[place].kind);
-            parts[place].value =
-                double(value) * (parts[place].kind == part_kind::inductor ? 1e-6 : 1e-12);
+            parts[place].text = float_text(value) + unit_of(parts[place].kind).letter;
+            parts[place].value = double(value) * unit_of(parts[place].kind).in_si;
         }
     }
     return parts;
@@ -195,7 +182,7 @@ double judged_return_loss(const part_choice& choice, const report_inputs& inputs
     const sweep_band& band = *settings.sweep;
     double worst = std::numeric_limits<double>::infinity();
     for (int i = 0; i < band.points; ++i) {
-        const double f = band.start_hz + (band.stop_hz - band.start_hz) * i / (band.points - 1);
+        const double f = sweep_frequency(band, i);
         worst = std::min(worst, check_match(ladder, inputs.r1, inputs.r2, f).return_loss_db);
     }
     return worst;
@@ -261,13 +248,14 @@ network_report network_report_of(const network_design& design, const report_inpu
                                  const report_settings& settings) {
     network_report network;
     network.network = &network_of(design.number);
-    network.line = design_text(design);
+    network.line = design.line;
     network.complete = design.complete;
     if (!design.complete) {
         return network;
     }
     network.q_text = design.q_text;
     network.q_reached = design.q_reached;
+    network.q_printed = design.q_printed;
     network.printed = choice_of(printed_parts(design), design.line_order, inputs, settings);
     network.exact = choice_of(exact_parts(design), design.line_order, inputs, settings);
     if (settings.series) {

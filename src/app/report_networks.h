@@ -89,8 +89,9 @@ struct network_report {
     bool complete = false; // false: the design faulted while making this line
     std::string q_text;    // "5.03" from "(Q=5.03)"
     double q_reached = 0.0;
-    part_choice printed; // the parts as the screen prints them
-    part_choice exact;   // the same parts in full single precision, as the search left them
+    double q_printed = 0.0; // 5.03
+    part_choice printed;    // the parts as the screen prints them
+    part_choice exact;      // the same parts in full single precision, as the search left them
     std::optional<standard_parts> standard;
     std::optional<band_figures> band; // with a sweep, when the printed parts were checked
 };

@@ -3,6 +3,7 @@
 // functions of the report; netlist_paths are the files written (empty when none were asked for).
 #pragma once
 
+#include "app/number_text.h"
 #include "app/report_networks.h"
 
 #include <string>
@@ -14,6 +15,11 @@ inline constexpr int report_json_schema = 1;
 
 std::string report_text(const design_report& report, const std::vector<std::string>& netlist_paths);
 std::string report_json(const design_report& report, const std::vector<std::string>& netlist_paths);
+// The report's members into the object the writer has open (a batch record holds them after its
+// own line and status).
+struct json_writer;
+void write_report_members(json_writer& writer, const design_report& report,
+                          const std::vector<std::string>& netlist_paths);
 
 // CSV, one row per design (docs/report-json.md lists the columns): the header line, the row of
 // a report, the row of a line that is no design. Fields with a comma, a quote or a line end are
@@ -25,7 +31,5 @@ std::string report_csv_error_row(int line_number, int status, std::string_view e
 // One check line of a block, "  check: ...\n".
 std::string check_line(const network_match& check);
 
-// The shortest text that reads back as the same float: 14, 0.1, 1.7320508.
-std::string float_text(float value);
 // A JSON string: quotes, backslashes and control characters escaped; other bytes as they are.
 std::string json_string(std::string_view text);

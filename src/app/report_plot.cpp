@@ -1,5 +1,6 @@
 #include "app/report_plot.h"
 
+#include "app/number_text.h"
 #include "app/picture_drawing.h"
 #include "platform/core/graphics_state.h"
 #include "platform/screenshot.h"
@@ -149,7 +150,7 @@ void draw_frame(screen_buffer& screen, const panel& p, const frequency_axis& axi
         const int x = x_of(p, axis, mhz * 1e6);
         g.colour = grid_colour;
         graphics_line(g, screen, x, p.top, x, p.bottom);
-        write_text(screen, x, p.bottom + 4, short_number(std::abs(mhz) < 1e-12 ? 0.0 : mhz),
+        write_text(screen, x, p.bottom + 4, formatted("%g", std::abs(mhz) < 1e-12 ? 0.0 : mhz),
                    axis_colour, center_text, top_text);
     }
     const int ticks = static_cast<int>(std::lround((p.axis.high - p.axis.low) / p.axis.step));
@@ -158,7 +159,7 @@ void draw_frame(screen_buffer& screen, const panel& p, const frequency_axis& axi
         const int y = static_cast<int>(std::lround(y_of(p, db)));
         g.colour = grid_colour;
         graphics_line(g, screen, p.left, y, p.right, y);
-        write_text(screen, p.left - 4, y, short_number(std::abs(db) < 1e-12 ? 0.0 : db),
+        write_text(screen, p.left - 4, y, formatted("%g", std::abs(db) < 1e-12 ? 0.0 : db),
                    axis_colour, right_text, center_text);
     }
     g.colour = axis_colour;
@@ -253,8 +254,8 @@ void draw_legend(screen_buffer& screen, const design_report& report) {
 // What the figures are of: the terminations, F and Q, and the parts the curves come from.
 std::string title_of(const design_report& report) {
     const report_inputs& in = report.inputs;
-    return short_number(in.r1) + " to " + short_number(in.r2) + " ohm at " +
-           short_number(in.f_mhz) + " MHz, Q " + short_number(in.q_target) +
+    return formatted("%g", in.r1) + " to " + formatted("%g", in.r2) + " ohm at " +
+           formatted("%g", in.f_mhz) + " MHz, Q " + formatted("%g", in.q_target) +
            ": return loss and gain";
 }
 

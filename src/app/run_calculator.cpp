@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "platform/program_end.h"
 #include "schematic/panel.h"
+#include "status/exit_status.h"
 
 #include <string>
 
@@ -16,11 +17,6 @@ namespace {
 
 // The input stream ended before the dialogue had all four values.
 struct input_ended {};
-
-constexpr int status_normal_end = 0;
-constexpr int status_input_ended = 1;
-constexpr int status_arithmetic_fault = 3;
-constexpr int status_screenshot_not_written = 4;
 
 void read_value(float& value) {
     if (console_read_number(value) < 0) {
@@ -65,6 +61,18 @@ void run_dialogue(dialogue_values& values) {
     read_value(values.q_target);
 }
 
+// A result line with the escape sequences that put it in its place; before network 1's line the
+// cyan that all four are printed in (it stays in force). A design that faulted before its line
+// began has nothing to show.
+std::string placed_line(const network_design& design) {
+    if (design.row == 0) {
+        return design.line;
+    }
+    const std::string colour = design.number == 1 ? "\x1b[36m" : "";
+    return colour + "\x1b[" + std::to_string(design.row) + ";" + std::to_string(design.column) +
+           "H" + design.line;
+}
+
 // The four lines in the screen's order, a faulting design's part of its line included; then
 // the fault, if any, ends the run. Standard output that refuses a line does not change the
 // fault's status: the fault ranks first.
@@ -72,7 +80,7 @@ void run_designs(const dialogue_values& values) {
     const design_run run = run_four_designs(values.f_mhz, values.r1, values.r2, values.q_target);
     try {
         for (const network_design& design : run.designs) {
-            console_write(design.line);
+            console_write(placed_line(design));
         }
     } catch (const program_end&) {
         if (run.fault) {

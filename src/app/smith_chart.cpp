@@ -1,12 +1,12 @@
 #include "app/smith_chart.h"
 
+#include "app/number_text.h"
 #include "calc/part_arcs.h"
 #include "platform/screenshot.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <numbers>
 
@@ -131,7 +131,7 @@ void draw_resistance_and_reactance_grid(screen_buffer& screen) {
     draw_points(screen, reflection_circle(0.0, 0.0, 1.0), axis_colour);
     for (double r : grid_values) {
         const picture_point at = smith_pixel_of(r);
-        write_text(screen, rounded(at.x) - 2, rounded(at.y) - 3, short_number(r), axis_colour,
+        write_text(screen, rounded(at.x) - 2, rounded(at.y) - 3, formatted("%g", r), axis_colour,
                    right_text, bottom_text);
         for (double sign : {1.0, -1.0}) {
             // Just outside the circle where the reactance's arc meets it.
@@ -139,7 +139,7 @@ void draw_resistance_and_reactance_grid(screen_buffer& screen) {
             const complex outside = gamma * (1.0 + 14.0 / smith_radius);
             const picture_point label = pixel_of_reflection(outside);
             write_text(screen, rounded(label.x), rounded(label.y),
-                       (sign < 0 ? "-j" : "j") + short_number(r), axis_colour, center_text,
+                       (sign < 0 ? "-j" : "j") + formatted("%g", r), axis_colour, center_text,
                        center_text);
         }
     }
@@ -162,7 +162,7 @@ void draw_q_arc(label_space& space, screen_buffer& screen, double q, int colour)
                     colour, {5, 3});
     }
     const picture_point at = smith_pixel_of(complex(0.2, 0.2 * q));
-    place_label(space, screen, rounded(at.x), rounded(at.y), "Q" + short_number(q), colour);
+    place_label(space, screen, rounded(at.x), rounded(at.y), "Q" + formatted("%g", q), colour);
 }
 
 void draw_q_arcs(label_space& space, screen_buffer& screen, double asked_q) {
@@ -200,10 +200,10 @@ void draw_cross(screen_buffer& screen, int x, int y, int colour, bool upright) {
 
 std::string termination_text(const termination& z) {
     if (is_pure_resistance(z)) {
-        return short_number(z.resistance_ohms);
+        return formatted("%g", z.resistance_ohms);
     }
-    return short_number(z.resistance_ohms) + (z.reactance_ohms < 0 ? "-j" : "+j") +
-           short_number(std::abs(z.reactance_ohms));
+    return formatted("%g", z.resistance_ohms) + (z.reactance_ohms < 0 ? "-j" : "+j") +
+           formatted("%g", std::abs(z.reactance_ohms));
 }
 
 complex normalised(const smith_chart_inputs& inputs, complex z) {
@@ -323,9 +323,7 @@ void draw_network_paths(label_space& space, screen_buffer& screen,
 
 // A band edge in MHz to five figures: the legend's column holds 20 characters.
 std::string band_mhz_text(double hz) {
-    std::array<char, 32> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%.5g", hz / 1e6);
-    return buffer.data();
+    return formatted("%.5g", hz / 1e6);
 }
 
 void draw_legend(screen_buffer& screen, const std::vector<smith_network>& networks,
@@ -370,8 +368,9 @@ void draw_legend(screen_buffer& screen, const std::vector<smith_network>& networ
     y += 16;
     pen q{asked_q_colour, {5, 3}, false, 0};
     pen_line(q, screen, legend_left, y, legend_left + 24, y);
-    write_text(screen, legend_left + 30, y, "Q " + short_number(inputs.match.q_target) + " asked",
-               asked_q_colour, left_text, center_text);
+    write_text(screen, legend_left + 30, y,
+               "Q " + formatted("%g", inputs.match.q_target) + " asked", asked_q_colour, left_text,
+               center_text);
     y += 16;
     pen usual{q_arc_colour, {5, 3}, false, 0};
     pen_line(usual, screen, legend_left, y, legend_left + 24, y);
@@ -379,7 +378,7 @@ void draw_legend(screen_buffer& screen, const std::vector<smith_network>& networ
     y += 28;
     write_text(screen, legend_left, y, "Z / R0,", axis_colour, left_text, center_text);
     write_text(screen, legend_left, y + 12,
-               "R0 = Re Z1 = " + short_number(inputs.match.z1.resistance_ohms), axis_colour,
+               "R0 = Re Z1 = " + formatted("%g", inputs.match.z1.resistance_ohms), axis_colour,
                left_text, center_text);
     write_text(screen, legend_left, y + 24, "paths at F from Z2", axis_colour, left_text,
                center_text);
@@ -388,8 +387,8 @@ void draw_legend(screen_buffer& screen, const std::vector<smith_network>& networ
 void draw_title(screen_buffer& screen, const smith_chart_inputs& inputs) {
     const match_inputs& in = inputs.match;
     const std::string title = termination_text(in.z1) + " to " + termination_text(in.z2) +
-                              " ohm at " + short_number(in.f_mhz) + " MHz, Q " +
-                              short_number(in.q_target) + ": exact design";
+                              " ohm at " + formatted("%g", in.f_mhz) + " MHz, Q " +
+                              formatted("%g", in.q_target) + ": exact design";
     write_text(screen, 320, 6, title, title_colour, center_text, top_text);
     if (inputs.losses) {
         write_text(screen, 320, 18,

@@ -1,22 +1,16 @@
 #include "app/spice_netlist.h"
 
+#include "app/number_text.h"
+
 #include <array>
 #include <charconv>
 
 namespace {
 
-// The shortest text that reads back as the same single: the values as the designs had them,
-// without the noise of their widening to double.
-std::string number_text(float value) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
-}
-
 // A factor applied to the decimal the user wrote rather than to its binary neighbour, so that
 // 0.9 of 1.8 MHz is 1.62 MHz and not 1.6199999 MHz.
 float scaled(float value, double factor) {
-    const std::string decimal = number_text(value);
+    const std::string decimal = float_text(value);
     double exact = 0.0;
     std::from_chars(decimal.data(), decimal.data() + decimal.size(), exact);
     return static_cast<float>(exact * factor);
@@ -24,7 +18,7 @@ float scaled(float value, double factor) {
 
 // A frequency in SPICE's megahertz suffix: 14meg.
 std::string megahertz_text(float f_mhz) {
-    return number_text(f_mhz) + "meg";
+    return float_text(f_mhz) + "meg";
 }
 
 // A part between two nodes; with a loss, its resistance in series on the far side of a node of
@@ -66,20 +60,20 @@ std::string network_elements(std::span<const netlist_part> parts, std::string& l
 } // namespace
 
 std::string spice_netlist(const netlist_circuit& circuit) {
-    const std::string r1 = number_text(circuit.source_ohms);
+    const std::string r1 = float_text(circuit.source_ohms);
     const std::string f = megahertz_text(circuit.f_mhz);
     std::string load_node;
     const std::string elements = network_elements(circuit.parts, load_node);
 
     std::string text = std::string(circuit.title) + "\n";
     text += "* Source: 1 V AC behind R1 = " + r1 +
-            " ohm; load R2 = " + number_text(circuit.load_ohms) + " ohm; working frequency " +
-            number_text(circuit.f_mhz) + " MHz.\n";
+            " ohm; load R2 = " + float_text(circuit.load_ohms) + " ohm; working frequency " +
+            float_text(circuit.f_mhz) + " MHz.\n";
     text += "* Zin is the impedance seen at node in, the R1 terminal of the network.\n";
     text += "V1 source 0 DC 0 AC 1\n";
     text += "R1 source in " + r1 + "\n";
     text += elements;
-    text += "R2 " + load_node + " 0 " + number_text(circuit.load_ohms) + "\n";
+    text += "R2 " + load_node + " 0 " + float_text(circuit.load_ohms) + "\n";
     text += ".control\n";
     text += "set numdgt=10\n";
     // The current into the network is the current through R1.

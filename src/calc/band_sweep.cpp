@@ -135,6 +135,13 @@ bool exists(const band_edge& edge) {
 
 } // namespace
 
+double sweep_frequency(const sweep_band& band, int i) {
+    if (i + 1 >= band.points) {
+        return band.stop_hz;
+    }
+    return band.start_hz + (band.stop_hz - band.start_hz) * i / (band.points - 1);
+}
+
 sweep_point sweep_point_at(std::span<const ladder_part> parts, double source_ohms, double load_ohms,
                            double frequency_hz) {
     sweep_point point;
@@ -142,9 +149,7 @@ sweep_point sweep_point_at(std::span<const ladder_part> parts, double source_ohm
     point.match = check_match(parts, source_ohms, load_ohms, frequency_hz);
     const double gain = transducer_gain(parts, source_ohms, load_ohms, frequency_hz);
     point.gain_db = gain > 0.0 ? 10.0 * std::log10(gain) : -infinity;
-    const double magnitude = point.match.reflection_magnitude;
-    const double accepted = 1.0 - magnitude * magnitude;
-    point.efficiency = accepted > 0.0 ? gain / accepted : 0.0;
+    point.efficiency = efficiency(gain, point.match.reflection_magnitude);
     return point;
 }
 
@@ -154,13 +159,9 @@ band_figures analyse_band(std::span<const ladder_part> parts, double source_ohms
     band_figures figures;
     figures.at_f = sweep_point_at(parts, source_ohms, load_ohms, f_hz);
     const double gain_at_f = figures.at_f.gain_db;
-    const int count = band.points;
-    for (int i = 0; i < count; ++i) {
-        // The last point is the stop frequency itself, not a sum of steps.
-        const double f = i + 1 == count
-                             ? band.stop_hz
-                             : band.start_hz + (band.stop_hz - band.start_hz) * i / (count - 1);
-        figures.points.push_back(sweep_point_at(parts, source_ohms, load_ohms, f));
+    for (int i = 0; i < band.points; ++i) {
+        figures.points.push_back(
+            sweep_point_at(parts, source_ohms, load_ohms, sweep_frequency(band, i)));
     }
     const double first_step = 0.05 / network_q(c, f_hz);
     const auto edges_of = [&](band_limit limit) {

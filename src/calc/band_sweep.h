@@ -53,6 +53,10 @@ struct band_figures {
     std::vector<sweep_point> points;
 };
 
+// The frequency of point i of the band: evenly spaced, the last point the stop frequency itself
+// (not a sum of steps, which can miss it in the last place).
+double sweep_frequency(const sweep_band& band, int i);
+
 sweep_point sweep_point_at(std::span<const ladder_part> parts, double source_ohms, double load_ohms,
                            double frequency_hz);
 

@@ -8,7 +8,7 @@ namespace {
 // The printed number with its unit letter as a decimal exponent, read in one go: 346.1p is the
 // double nearest 346.1e-12, which 346.1 / 1e12 (two roundings) can miss in the last place.
 double printed_in_si(const std::string& text, part_kind kind) {
-    const std::string scientific = text + (kind == part_kind::inductor ? "e-6" : "e-12");
+    const std::string scientific = text + "e" + std::to_string(unit_of(kind).decimal_exponent);
     double value = 0.0;
     std::from_chars(scientific.data(), scientific.data() + scientific.size(), value);
     return value;
@@ -40,12 +40,13 @@ std::string fixed_decimals(double value, int decimals) {
     return text;
 }
 
-void start_line(network_design& design, std::string_view escapes) {
+void start_line(network_design& design, int row) {
+    constexpr int result_column = 10;
+    design.row = row;
+    design.column = result_column;
     // Room for the whole line at once: three parts and the Q take about 60 characters, and
     // growing the text on the way would allocate it three times.
-    design.line.reserve(design.line.size() + escapes.size() + 80);
-    design.line += escapes;
-    design.text_start = design.line.size();
+    design.line.reserve(design.line.size() + 80);
 }
 
 void append_part(network_design& design, std::size_t place, single value) {
@@ -60,7 +61,8 @@ void append_part(network_design& design, std::size_t place, single value) {
     design.line += part.label;
     design.line += '=';
     design.line += made.text;
-    design.line += inductor ? "u     " : "p     ";
+    design.line += unit_of(part.kind).letter;
+    design.line += "     ";
 }
 
 void append_no_part(network_design& design, std::size_t place) {
@@ -74,6 +76,8 @@ void append_no_part(network_design& design, std::size_t place) {
 void append_q(network_design& design, double q_reached) {
     design.q_reached = q_reached;
     design.q_text = fixed_decimals(q_reached, 2);
+    std::from_chars(design.q_text.data(), design.q_text.data() + design.q_text.size(),
+                    design.q_printed);
     design.line += "(Q=" + design.q_text + ")";
     design.complete = true;
 }

@@ -7,7 +7,6 @@
 #include "calc/numeric.h"
 
 #include <string>
-#include <string_view>
 
 // The number with `decimals` digits after the point, exactly as printf's "%.*f" writes it. The
 // library's fixed conversion gives the same correctly rounded digits without printf's set-up,
@@ -15,11 +14,11 @@
 // infinities and NaNs, it is printf.
 std::string fixed_decimals(double value, int decimals);
 
-// The escape sequences that place (and colour) the line; the visible text starts after them.
-void start_line(network_design& design, std::string_view escapes);
+// The line begins on that row of the screen, in the column where every result line begins.
+void start_line(network_design& design, int row);
 // "L11=0.861u     ": inductances with 3 decimals, capacitances with 1.
 void append_part(network_design& design, std::size_t place, single value);
 // "through C31   ": no part in that place.
 void append_no_part(network_design& design, std::size_t place);
-// "(Q=5.03)", which completes the line.
+// "(Q=5.03)", which completes the line; the printed Q is kept as text and as the number it says.
 void append_q(network_design& design, double q_reached);

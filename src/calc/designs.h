@@ -1,6 +1,6 @@
-// The four matching networks. Each design fills a network_design: its result line (escape
-// sequences included, exactly as the screen shows it) and the parts as it printed them, in the
-// places of the network's description (network_description.h).
+// The four matching networks. Each design fills a network_design: its result line's text and its
+// place on the screen (the dialogue writes the escape sequences that put it there) and the parts
+// as it printed them, in the places of the network's description (network_description.h).
 // An arithmetic fault throws arithmetic_fault (arithmetic_fault.h); whatever the design had put
 // into its line before the fault stays there, so the caller can still write it.
 #pragma once
@@ -23,18 +23,19 @@ struct designed_part {
 
 struct network_design {
     int number = 0;
-    std::string line;                   // the screen's bytes
-    std::size_t text_start = 0;         // where the line's visible text begins after its escapes
-    std::array<designed_part, 3> parts; // in the places of network_of(number).parts
+    std::string line; // the text as the screen shows it: "L11=0.861u     C11=346.1p ..."
+    // Where the line stands on the 80 x 30 text screen, counted from 1 (its row, its first
+    // column); 0 while the design has not begun its line, as when it faults before.
+    int row = 0;
+    int column = 0;
+    std::array<designed_part, 3> parts;             // in the places of network_of(number).parts
     std::array<std::size_t, 3> line_order{0, 1, 2}; // the places in the order the line shows them
     std::size_t places_written = 0;
     std::string q_text;     // "5.03" as printed in "(Q=5.03)"
     double q_reached = 0.0; // the Q as the formatter received it
+    double q_printed = 0.0; // the printed Q as a number: 5.03
     bool complete = false;  // false: the design faulted while making the line
 };
-
-// The line's visible text: the line without its leading escape sequences.
-std::string design_text(const network_design& design);
 
 // Network 1, pi: shunt C11, series L11, shunt C12.
 void design_pi_network(float f_mhz, float r1, float r2, float q_target, network_design& design);

@@ -1,9 +1,5 @@
 #include "calc/designs.h"
 
-std::string design_text(const network_design& design) {
-    return design.line.substr(std::min(design.text_start, design.line.size()));
-}
-
 design_run run_four_designs(float f_mhz, float r1, float r2, float q_target) {
     design_run run;
     run.designs.reserve(network_count);

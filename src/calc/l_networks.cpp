@@ -26,7 +26,7 @@ float design_series_l_network(float f_mhz_in, float r1_in, float r2_in, float q_
     const single l31 = (q_raised * (q_target - q_min) + q_min) * r1 / two / pi / f_mhz;
     const single c32 = mega * q_min / two / pi / f_mhz / r2;
     // Written before C31 is computed: a fault there leaves this part of the line on the screen.
-    start_line(design, "\x1b[22;10H");
+    start_line(design, 22);
     append_part(design, 0, l31);
     q_raised = q_target > q_min ? 1 : 0;
     if (q_raised == 1) {
@@ -52,7 +52,7 @@ void design_series_c_network(float f_mhz_in, float r1_in, float r2_in, float q_t
     const single c42 = mega / x_comp / two / pi / f_mhz;
     const single c41 = mega / x_series / two / pi / f_mhz;
     const single l41 = x_shunt / two / pi / f_mhz;
-    start_line(design, "\x1b[24;10H");
+    start_line(design, 24);
     append_part(design, 0, c41);
     append_part(design, 1, c42);
     append_part(design, 2, l41);

@@ -151,8 +151,7 @@ std::array<built_part, 3> parts_of(const network_design& design) {
         const designed_part& made = design.parts[place];
         part.design_value = made.value;
         // In full single precision, as the search left it.
-        const double scale = described.kind == part_kind::inductor ? 1e-6 : 1e-12;
-        part.value = made.present ? double(made.value) * scale : 0.0;
+        part.value = made.present ? double(made.value) * unit_of(described.kind).in_si : 0.0;
         part.present = part.value != 0.0;
     }
     return parts;

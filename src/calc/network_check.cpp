@@ -253,6 +253,11 @@ std::array<ladder_part, 3> network_ladder(const network_description& network,
     return ladder;
 }
 
+double efficiency(double transducer_gain, double reflection_magnitude) {
+    const double accepted = 1.0 - reflection_magnitude * reflection_magnitude;
+    return accepted > 0.0 ? transducer_gain / accepted : 0.0;
+}
+
 double loss_ohms_of(part_kind kind, double value, double f_hz, const part_quality& quality) {
     const double omega = 2.0 * std::numbers::pi * f_hz;
     if (!(value > 0.0) || !(omega > 0.0)) {

@@ -56,6 +56,10 @@ struct match_figures {
 double transducer_gain(std::span<const ladder_part> parts, std::complex<double> source,
                        std::complex<double> load, double frequency_hz);
 
+// The share of the power going in (the available power less the reflected) that reaches the
+// load: 1 for lossless parts; 0 when no power goes in.
+double efficiency(double transducer_gain, double reflection_magnitude);
+
 // The match of the ladder between a source and a load, one walk of the ladder for all figures.
 match_figures check_match(std::span<const ladder_part> parts, std::complex<double> source,
                           std::complex<double> load, double frequency_hz);

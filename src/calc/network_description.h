@@ -10,6 +10,17 @@
 enum class part_kind { inductor, capacitor, wire };
 enum class part_placement { series, shunt };
 
+// The screen's units: inductances in microhenries, capacitances in picofarads, each printed with
+// its letter after the number ("0.861u", "346.1p").
+struct part_unit {
+    char letter;          // 'u', 'p'
+    int decimal_exponent; // -6, -12: the unit in henries or farads is 10 to this power
+    double in_si;         // 1e-6, 1e-12
+};
+constexpr part_unit unit_of(part_kind kind) {
+    return kind == part_kind::inductor ? part_unit{'u', -6, 1e-6} : part_unit{'p', -12, 1e-12};
+}
+
 struct part_description {
     std::string_view label; // L11, C12, ...: the letter is the kind, then network and place
     part_kind kind = part_kind::wire;

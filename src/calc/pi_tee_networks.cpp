@@ -12,7 +12,7 @@ void design_pi_network(float f_mhz_in, float r1_in, float r2_in, float q_target_
     const single c11 = mega * q1 / two / pi / f_mhz / r1;
     const single c12 = mega * q2 / two / pi / f_mhz / r2;
     const single l11 = (q1 + q2) * r1 / (q1 * q1 + 1) / two / pi / f_mhz;
-    start_line(design, "\x1b[36m\x1b[18;10H");
+    start_line(design, 18);
     append_part(design, 1, l11);
     append_part(design, 0, c11);
     append_part(design, 2, c12);
@@ -33,8 +33,7 @@ void design_tee_network(float f_mhz_in, float r1_in, float r2_in, float q_target
     const single c21 = mega / two / pi / f_mhz / x_c21;
     const single l21 = x_l21 / two / pi / f_mhz;
     const single l22 = x_l22 / two / pi / f_mhz;
-    // No colour sequence: the cyan of network 1's line is still in force.
-    start_line(design, "\x1b[20;10H");
+    start_line(design, 20);
     append_part(design, 1, c21);
     append_part(design, 0, l21);
     append_part(design, 2, l22);

@@ -1,4 +1,6 @@
-// The searches of the designs, with what they found and how many passes they took.
+// The searches of the designs, with what they found and how many passes they took: the split of
+// the wanted Q between the two L sections of the pi and T networks, and network 4's search for
+// its Q. Network 3 needs none. The pass counts are for the tests and the benchmarks.
 #pragma once
 
 #include "calc/numeric.h"

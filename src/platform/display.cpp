@@ -13,14 +13,13 @@
 #include "platform/program_end.h"
 #include "platform/run_state.h"
 #include "platform/screenshot.h"
+#include "status/exit_status.h"
 
 #include <cstdlib>
 #include <unistd.h>
 
 namespace {
 
-constexpr int status_interrupted = 130;
-constexpr int status_display_lost = 6;
 // The rows left on the normal screen after the program: all but the closing prompt's.
 constexpr int last_row_kept = 28;
 

@@ -6,13 +6,13 @@
 #include "platform/output_streams.h"
 #include "platform/program_end.h"
 #include "platform/run_state.h"
+#include "status/exit_status.h"
 
 namespace {
 
 constexpr int vga_driver = 9;
 constexpr int vga_high_mode = 2; // 640 x 480, 16 colours
 constexpr int no_adapter_found = -2;
-constexpr int status_graphics_not_opened = 255;
 
 // Every operation but initgraph and closegraph starts here: drawing on a surface that never
 // opened ends the run the way the graphics library did.

@@ -1,12 +1,12 @@
 #include "platform/output_streams.h"
 
 #include "platform/os/terminal.h"
+#include "platform/os/text_file.h"
 #include "platform/os/write_all.h"
 #include "platform/program_end.h"
 #include "platform/run_state.h"
 
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 std::string with_crlf(std::string_view text) {
@@ -31,12 +31,9 @@ void stream_write_output(std::string_view bytes) {
         return;
     }
     streams.output_failed = true;
-    if (errno == EPIPE) {
-        throw program_end{status_broken_pipe};
-    }
-    stream_write_error_lines(std::string("vellaro: cannot write to standard output: ") +
-                             std::strerror(errno) + "\n");
-    throw program_end{status_output_failed};
+    const output_failure failure = standard_output_failure(errno);
+    stream_write_error_lines(failure.error_line);
+    throw program_end{failure.status};
 }
 
 void stream_write_error(std::string_view bytes) {

@@ -2,19 +2,15 @@
 // error goes through here, and on to write_all (platform/os/write_all.h); in the in-memory mode
 // it is collected in the run state instead.
 //
-// Standard output that refuses a write (a full disk, a device error) ends the run: one line
-// `vellaro: cannot write to standard output: REASON` on standard error and exit status 5
-// (status_output_failed; program_end is thrown). A closed pipe ends the program quietly, as
-// common tools end: by SIGPIPE when that signal has its default action, else with status 141
-// (128 + SIGPIPE) and no line. Standard error that refuses a write is given up silently: there is
-// nowhere left to report to, and the exit status still tells.
+// Standard output that refuses a write ends the run (program_end is thrown) as
+// standard_output_failure (platform/os/text_file.h) says: its line on standard error and its
+// status; a closed pipe ends it by SIGPIPE when that signal has its default action. Standard error
+// that refuses a write is given up silently: there is nowhere left to report to, and the exit
+// status still tells.
 #pragma once
 
 #include <string>
 #include <string_view>
-
-inline constexpr int status_output_failed = 5;
-inline constexpr int status_broken_pipe = 141;
 
 // The text with every newline as CR LF, as the console sends it.
 std::string with_crlf(std::string_view text);

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "status/exit_status.h"
+
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <map>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -91,6 +98,8 @@ TEST(CommandLine, UsageErrorsSayWhatWasWrong) {
         {{"--input=keyboard"}, "invalid argument 'keyboard' for '--input' (auto or window)"},
         {{"--input=window", "--display=text"},
          "option '--input=window' needs a window, not '--display=text'"},
+        {{"--display=plain", "--input=window"},
+         "option '--input=window' needs a window, not '--display=plain'"},
         {{"--input=window", "--report", "14", "50", "200", "5"},
          "option '--input' cannot be used with '--report'"},
     };
@@ -252,6 +261,7 @@ TEST(CommandLine, ReportUsageErrorsSayWhatIsWrong) {
         {{"--report", "14", "50", "200", "5", "--series=E48"},
          "invalid argument 'E48' for '--series' (E6, E12 or E24)"},
         {{"--report", "14", "50", "200", "5", "--spice="}, "option '--spice' needs a directory"},
+        {{"--report", "14", "50", "200", "5", "--smith="}, "option '--smith' needs a file name"},
         {{"--report", "14", "50", "200", "5", "--screenshot=a.png"},
          "option '--screenshot' cannot be used with '--report'"},
         {{"--report=14"}, ""},
@@ -263,22 +273,153 @@ TEST(CommandLine, ReportUsageErrorsSayWhatIsWrong) {
     }
 }
 
-TEST(CommandLine, ErrorTextPointsToHelpAndHelpDescribesEveryOption) {
+TEST(CommandLine, ErrorTextPointsToHelp) {
     EXPECT_EQ(usage_error_text("extra operand 'x'"),
               "vellaro: extra operand 'x'\nTry 'vellaro --help' for more information.\n");
     EXPECT_EQ(usage_error_text(""), "Try 'vellaro --help' for more information.\n");
+}
 
-    std::string help = help_text();
-    for (std::string_view option :
-         {"--display=auto", "--display=window", "--display=text", "--screenshot=FILE.png",
-          "--report F R1 R2 Q", "--series=E6|E12|E24", "--spice=DIR", "--sweep[=F1:F2[:N]]",
-          "--json", "-h, --help", "-V, --version"}) {
-        EXPECT_NE(help.find(option), std::string::npos) << option;
+// A value each option accepts, so that only the mode can make it a mistake.
+std::string accepted_form(const command_option& entry) {
+    static const std::map<std::string_view, std::string_view> values{
+        {"display", "window"}, {"input", "window"}, {"screenshot", "a.png"}, {"series", "E12"},
+        {"spice", "nets"},     {"plot", "a.png"},   {"smith", "a.png"},      {"qu", "100"},
+        {"power", "5"},        {"sweep", "1:2"}};
+    const std::string name = "--" + std::string(entry.name);
+    if (entry.argument == option_argument::none) {
+        return name;
     }
+    const auto value = values.find(entry.name);
+    return value == values.end() ? std::string() : name + "=" + std::string(value->second);
+}
+
+// Every option given in every mode it does not belong to is refused, naming the option and the
+// mode; in its own modes it is accepted.
+TEST(CommandLine, EveryOptionOutsideItsModesIsRefused) {
+    struct mode_case {
+        unsigned mode;
+        std::vector<std::string_view> arguments;
+        std::string_view refusal; // after "option '--NAME' "; "%s" for the report's form
+    };
+    const std::vector<mode_case> modes = {
+        {mode_dialogue, {}, "needs '--report'"},
+        {mode_report, {"--report", "14", "50", "200", "5"}, "cannot be used with '--report'"},
+        // A dialogue's option is of no report; one of a single report is of no batch.
+        {mode_batch, {"--report", "-"}, "cannot be used with '--report%s'"},
+    };
+    for (const command_option& entry : command_option_table()) {
+        const std::string form = accepted_form(entry);
+        ASSERT_FALSE(form.empty()) << "no accepted value for --" << entry.name << " in this test";
+        if (entry.name == "help" || entry.name == "version" || entry.name == "report") {
+            continue; // actions of their own, given in every mode
+        }
+        for (const mode_case& mode : modes) {
+            std::vector<std::string_view> arguments = mode.arguments;
+            arguments.push_back(form);
+            const command_options parsed = parse(arguments);
+            SCOPED_TRACE(form + " in mode " + std::to_string(mode.mode));
+            if ((entry.modes & mode.mode) != 0) {
+                EXPECT_NE(parsed.action, command_action::usage_error) << parsed.error;
+            } else {
+                std::string refusal(mode.refusal);
+                if (const std::size_t at = refusal.find("%s"); at != std::string::npos) {
+                    refusal.replace(at, 2, (entry.modes & mode_report) != 0 ? " -" : "");
+                }
+                EXPECT_EQ(parsed.error, "option '--" + std::string(entry.name) + "' " + refusal);
+            }
+        }
+    }
+}
+
+std::string file_text(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The lines of a man page section, from its .SH line to the next one.
+std::string man_section(const std::string& page, std::string_view heading) {
+    const std::size_t start = page.find(".SH " + std::string(heading) + "\n");
+    if (start == std::string::npos) {
+        return {};
+    }
+    const std::size_t end = page.find("\n.SH ", start + 1);
+    return page.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+std::set<std::string> matches(const std::string& text, const std::regex& pattern) {
+    std::set<std::string> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern);
+         it != std::sregex_iterator(); ++it) {
+        found.insert((*it)[1]);
+    }
+    return found;
+}
+
+// --help, the manual and the exit statuses all tell of the table's options and statuses, and of
+// nothing else.
+TEST(CommandLine, HelpAndManualNameEveryOptionAndStatus) {
+    const std::string help = help_text();
+    const std::string page = file_text(VELLARO_SOURCE_DIR "/docs/vellaro.1");
+    std::set<std::string> table_names;
+    for (const command_option& entry : command_option_table()) {
+        table_names.insert(std::string(entry.name));
+        EXPECT_NE(help.find("--" + std::string(entry.name)), std::string::npos) << entry.name;
+        // The usage lines, above the first blank line, show every option of a mode.
+        if (entry.modes != mode_every) {
+            EXPECT_LT(help.find("--" + std::string(entry.name)), help.find("\n\n")) << entry.name;
+        }
+    }
+    EXPECT_EQ(matches(help, std::regex("\n {2,4}(?:-[a-zA-Z], )?--([a-z]+)")), table_names);
+    // The OPTIONS section's entries: .TP, then .B, .BR or .BI with the option (its short form
+    // first when it has one).
+    EXPECT_EQ(matches(man_section(page, "OPTIONS"),
+                      std::regex("\\.TP\n\\.B[RI]? (?:\\\\-[a-zA-Z] \", \" )?\\\\-\\\\-([a-z]+)")),
+              table_names);
+
+    std::string help_words = help;
+    std::replace(help_words.begin(), help_words.end(), '\n', ' ');
+    std::set<std::string> numbers;
+    for (const exit_status_meaning& status : exit_statuses) {
+        numbers.insert(std::to_string(status.number));
+        EXPECT_NE(help_words.find(" " + std::to_string(status.number) + " " +
+                                  std::string(status.meaning)),
+                  std::string::npos)
+            << status.number;
+    }
+    EXPECT_EQ(matches(man_section(page, "EXIT STATUS"), std::regex("\\.TP\n\\.B ([0-9]+)\n")),
+              numbers);
+
+    std::istringstream lines(help + report_help_text());
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+    }
+}
+
+TEST(CommandLine, VersionAsGnuToolsTellIt) {
     const std::string version = version_text();
-    EXPECT_TRUE(std::regex_search(version, std::regex("^vellaro [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+    EXPECT_TRUE(std::regex_search(version, std::regex("^vellaro [0-9]+\\.[0-9]+\\.[0-9]+\n"
+                                                      "Copyright \\(C\\) 2026 The vellaro "
+                                                      "developers\n"
+                                                      "License Apache-2.0: "
+                                                      "<https://www.apache.org/licenses/"
+                                                      "LICENSE-2.0>\n")))
         << version;
     EXPECT_NE(version.find("\"VELLARO (v3.0)\""), std::string::npos) << version;
+}
+
+// The completion offers every option of the table, with its values.
+TEST(CommandLine, CompletionFromTheTable) {
+    const std::string script = bash_completion_script();
+    for (const command_option& entry : command_option_table()) {
+        const std::string name = "--" + std::string(entry.name);
+        const std::string listed = entry.argument == option_argument::required ? name + "=" : name;
+        EXPECT_TRUE(std::regex_search(script, std::regex("[' ]" + listed + "[' ]"))) << listed;
+        if (!entry.completion.empty()) {
+            EXPECT_NE(script.find("    " + name + ")\n"), std::string::npos) << name;
+        }
+    }
 }
 
 } // namespace

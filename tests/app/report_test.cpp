@@ -27,13 +27,12 @@ report_inputs to_inputs(const inputs_case& c) {
     return {c.f_mhz, c.r1, c.r2, c.q_target};
 }
 
-// The screen's lines as the calculator writes them, escape sequences dropped by hand.
+// The screen's lines as the calculator makes them.
 std::vector<std::string> screen_lines(const inputs_case& c) {
     const design_run run = run_four_designs(c.f_mhz, c.r1, c.r2, c.q_target);
     std::vector<std::string> lines;
     for (const network_design& design : run.designs) {
-        const std::size_t text = design.line.rfind('H'); // after ESC [ row ; column H
-        lines.push_back(design.line.substr(text + 1));
+        lines.push_back(design.line);
     }
     return lines;
 }
@@ -337,7 +336,7 @@ TEST(ReportBatch, EachLineIsADesignACommentOrAnError) {
         {"14 50 200 5x", false, "Q '5x' is not a number", {}},
         {"14,50,200,5", false, "a design is four values, F R1 R2 Q; this line has 1", {}},
         {"+INF 50 200 5", false, "F '+INF' is not a finite number", {}},
-        {"14 1e39 200 5", false, "R1 '1e39' is not a finite number", {}},
+        {"14 1e39 200 5", false, "R1 '1e39' is beyond the single-precision range (3.4e38)", {}},
     };
     for (const line_case& c : cases) {
         const batch_line line = read_batch_line(c.text);
@@ -354,11 +353,14 @@ TEST(ReportBatch, EachLineIsADesignACommentOrAnError) {
 
 TEST(ReportBatch, RecordsAreOneLineEach) {
     const design_report report = make_design_report({14, 50, 200, 0}, e_series::e12);
-    const std::string record = batch_json_record(7, 3, &report, {});
+    std::string record;
+    append_batch_json_record(record, 7, 3, &report, {});
     EXPECT_TRUE(record.starts_with("{\"line\": 7, \"status\": 3, \"schema\": 1, \"inputs\": "))
         << record.substr(0, 80);
     EXPECT_EQ(record.find('\n'), record.size() - 1);
-    EXPECT_EQ(batch_json_record(2, 2, nullptr, "F 'x' is \"not\" a number"),
+    std::string error;
+    append_batch_json_record(error, 2, 2, nullptr, "F 'x' is \"not\" a number");
+    EXPECT_EQ(error,
               "{\"line\": 2, \"status\": 2, \"schema\": 1, \"error\": \"F 'x' is \\\"not\\\" a "
               "number\"}\n");
 }

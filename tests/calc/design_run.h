@@ -1,4 +1,4 @@
-// The four designs' screen lines on one set of inputs, as the calculator writes them.
+// The four designs' screen lines on one set of inputs, as the calculator makes them.
 #pragma once
 
 #include "calc/arithmetic_fault.h"
@@ -9,8 +9,11 @@
 #include <vector>
 
 struct screen_lines {
-    // One entry per network that started, with what it wrote (all of it, or up to the fault).
+    // One entry per network that started, with what it wrote (all of it, or up to the fault),
+    // and the row and column of the screen it stands on (0 when the design never began its line).
     std::vector<std::string> lines;
+    std::vector<int> rows;
+    std::vector<int> columns;
     std::optional<arithmetic_fault> fault;
 };
 
@@ -19,24 +22,9 @@ inline screen_lines run_designs(float f_mhz, float r1, float r2, float q_target)
     screen_lines screen;
     for (const network_design& design : run.designs) {
         screen.lines.push_back(design.line);
+        screen.rows.push_back(design.row);
+        screen.columns.push_back(design.column);
     }
     screen.fault = run.fault;
     return screen;
-}
-
-// The line as read on the screen: the escape sequences (ESC [ parameters letter) left out.
-inline std::string without_escapes(const std::string& line) {
-    std::string text;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        if (line[i] != '\x1b') {
-            text += line[i++];
-            continue;
-        }
-        i += 2; // ESC [
-        while (i < line.size() && ((line[i] >= '0' && line[i] <= '9') || line[i] == ';'))
-            ++i;
-        ++i; // the final letter
-    }
-    return text;
 }

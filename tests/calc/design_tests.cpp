@@ -68,7 +68,7 @@ TEST(Designs, PrintTheWorkedExamplesToTheLastDigit) {
         SCOPED_TRACE(describe(c.in) + ", network " + std::to_string(c.network));
         const screen_lines run = run_designs(c.in.f_mhz, c.in.r1, c.in.r2, c.in.q_target);
         ASSERT_FALSE(run.fault);
-        const std::string line = without_escapes(run.lines.at(c.network - 1));
+        const std::string line = run.lines.at(c.network - 1);
         if (c.whole_line) {
             EXPECT_EQ(line, c.expected);
         } else {
@@ -77,15 +77,21 @@ TEST(Designs, PrintTheWorkedExamplesToTheLastDigit) {
     }
 }
 
-TEST(Designs, PlaceTheirLinesWithTheirOwnEscapeSequences) {
-    const screen_lines run = run_designs(14, 50, 200, 5);
+TEST(Designs, PlaceTheirLinesOnEveryOtherRowFrom18) {
+    const design_run run = run_four_designs(14, 50, 200, 5);
     ASSERT_FALSE(run.fault);
-    ASSERT_EQ(run.lines.size(), 4u);
-    EXPECT_EQ(run.lines[0],
-              "\x1b[36m\x1b[18;10HL11=0.861u     C11=346.1p     C12=199.1p     (Q=5.03)");
-    EXPECT_EQ(run.lines[1], "\x1b[20;10HC21=85.5p     L21=2.009u     L22=3.501u     (Q=5.07)");
-    EXPECT_EQ(run.lines[2], "\x1b[22;10HL31=2.842u     C31=69.6p     C32=98.5p     (Q=5.00)");
-    EXPECT_EQ(run.lines[3], "\x1b[24;10HC41=131.3p     C42=185.8p     L41=0.455u     (Q=5.00)");
+    ASSERT_EQ(run.designs.size(), 4u);
+    const char* const expected[] = {
+        "L11=0.861u     C11=346.1p     C12=199.1p     (Q=5.03)",
+        "C21=85.5p     L21=2.009u     L22=3.501u     (Q=5.07)",
+        "L31=2.842u     C31=69.6p     C32=98.5p     (Q=5.00)",
+        "C41=131.3p     C42=185.8p     L41=0.455u     (Q=5.00)",
+    };
+    for (std::size_t i = 0; i < run.designs.size(); ++i) {
+        EXPECT_EQ(run.designs[i].line, expected[i]);
+        EXPECT_EQ(run.designs[i].row, 18 + 2 * static_cast<int>(i));
+        EXPECT_EQ(run.designs[i].column, 10);
+    }
 }
 
 struct split_case {
@@ -214,7 +220,7 @@ TEST(Designs, FaultWhereTheArithmeticFails) {
          3,
          fault_kind::overflow,
          "",
-         "\x1b[22;10HL31=13783223188477604366097674403840.000u     "},
+         "L31=13783223188477604366097674403840.000u     "},
     };
     for (const fault_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,13 +230,15 @@ TEST(Designs, FaultWhereTheArithmeticFails) {
         EXPECT_EQ(run.fault->math_error_lines, c.math_error_lines);
         ASSERT_EQ(static_cast<int>(run.lines.size()), c.faulting_network);
         EXPECT_EQ(run.lines.back(), c.partial_line);
+        // A line begun before the fault keeps its place; one never begun has none.
+        EXPECT_EQ(run.rows.back() != 0, !std::string(c.partial_line).empty());
     }
 }
 
 TEST(Designs, WithoutAFaultPrintNegativeValuesAsTheyCome) {
     const screen_lines negative_frequency = run_designs(-14, 50, 200, 5);
     ASSERT_FALSE(negative_frequency.fault);
-    EXPECT_EQ(without_escapes(negative_frequency.lines[0]),
+    EXPECT_EQ(negative_frequency.lines[0],
               "L11=-0.861u     C11=-346.1p     C12=-199.1p     (Q=5.03)");
     const screen_lines negative_q = run_designs(14, 50, 200, -3);
     EXPECT_FALSE(negative_q.fault);

@@ -40,16 +40,18 @@ const char* kind_name(fault_kind kind) {
     return "?";
 }
 
-// The same text the model prints for one input.
+// The same text the model prints for one input: each line after the cursor placement the model
+// writes for it.
 std::string model_form(const screen_lines& run) {
     std::string text;
     for (std::size_t i = 0; i < run.lines.size(); ++i) {
-        // A faulting network that had written nothing yet is not a line of the model's.
-        if (run.fault && i + 1 == run.lines.size() && run.lines[i].empty())
+        // A faulting network that had not begun its line yet is not a line of the model's.
+        if (run.fault && i + 1 == run.lines.size() && run.rows[i] == 0)
             break;
         if (i > 0)
             text += " | ";
-        text += run.lines[i];
+        text += "\x1b[" + std::to_string(run.rows[i]) + ";" + std::to_string(run.columns[i]) + "H" +
+                run.lines[i];
     }
     if (run.fault) {
         text += std::string(" FAULT ") + kind_name(run.fault->kind);
@@ -126,6 +128,9 @@ TEST(ReferenceModel, AgreesWithTheDesignsLineForLine) {
         ASSERT_TRUE(std::getline(output, model_line));
         const screen_lines run = run_designs(in.f_mhz, in.r1, in.r2, in.q_target);
         faults += run.fault ? 1 : 0;
+        // The lines' cyan is the dialogue's, set before network 1's line (checked end to end).
+        if (model_line.starts_with("\\e[36m"))
+            model_line.erase(0, 6);
         EXPECT_EQ(model_form(run), model_line)
             << "inputs " << in.f_mhz << ", " << in.r1 << ", " << in.r2 << ", " << in.q_target;
     }

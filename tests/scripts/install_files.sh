@@ -37,7 +37,7 @@ grep -q "^\.TH VELLARO 1 [0-9-]* \"vellaro $version\"" "$page" ||
     fail "man page: its .TH line does not carry version $version"
 options=$("$vellaro" --help | grep -o -- '--[a-z]*' | sort -u)
 [ -n "$options" ] || fail "no options found in --help"
-completion=$source_dir/packaging/vellaro.bash-completion
+completion=$root/share/bash-completion/completions/vellaro
 for option in $options; do
     grep -qF -- "${option//-/\\-}" "$page" || fail "man page: $option not described"
     grep -qF -- "$option" "$completion" || fail "completion: $option missing"
@@ -93,7 +93,7 @@ done <<'CASES'
 --display |auto plain text window 
 --series=E|E12 E24 E6 
 --report 14 50 200 5 --j|--json 
--|--csv --display= --help --input= --json --plot= --power= --qu= --report --screenshot= --series= --spice= --sweep --sweep= --version -V -h 
+-|--csv --display= --help --input= --json --plot= --power= --qu= --report --screenshot= --series= --smith= --spice= --sweep --sweep= --version -V -h 
 CASES
 
 finish install_files

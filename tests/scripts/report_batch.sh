@@ -26,12 +26,12 @@ expected = [(2, 0, None), (4, 0, None), (5, 2, "R1 must be smaller than R2 (R1 =
             (10, 0, None)]
 assert [(r["line"], r["status"], r.get("error")) for r in records] == expected, records
 for record in records:
-    line, status = record.pop("line"), record.pop("status")
-    if "error" in record:
-        assert record == {"schema": 1, "error": record["error"]}, record
-        continue
+    # Each record as it stands: the schema's root takes reports and both kinds of record.
     jsonschema.validate(record, schema)
-    assert (record["fault"] is not None) == (status == 3), (line, record["fault"])
+    if "error" in record:
+        assert set(record) == {"line", "status", "schema", "error"}, record
+        continue
+    assert (record["fault"] is not None) == (record["status"] == 3), record
 PY
 
 # Every record is what a single run prints for that design.

@@ -7,6 +7,7 @@
 #   src/platform/display -> display, core, os
 #   src/platform/core    -> core (pure: no adapter, no OS call)
 #   src/platform/os      -> os
+#   src/status     -> status (the exit statuses: constants alone, seen by every layer but calc)
 # Headers from outside the program (<name.h>, <folder/name.h>; the C++ standard library's own
 # headers have no ending) are the operating system's calls and the libraries it loads: each
 # layer may include only those listed for it below, so the calculation, the drawing and the pure
@@ -21,13 +22,14 @@ cd "${1:-$(dirname "$0")/../..}"
 
 allowed_prefixes() {
     case "$1" in
-    src/platform/core) echo "platform/core/" ;;
-    src/platform/os) echo "platform/os/" ;;
-    src/platform/display) echo "platform/display/ platform/core/ platform/os/" ;;
-    src/platform) echo "platform/" ;;
+    src/status) echo "status/" ;;
+    src/platform/core) echo "platform/core/ status/" ;;
+    src/platform/os) echo "platform/os/ status/" ;;
+    src/platform/display) echo "platform/display/ platform/core/ platform/os/ status/" ;;
+    src/platform) echo "platform/ status/" ;;
     src/calc) echo "calc/" ;;
-    src/schematic) echo "schematic/ platform/" ;;
-    src/app) echo "app/ calc/ schematic/ platform/" ;;
+    src/schematic) echo "schematic/ platform/ status/" ;;
+    src/app) echo "app/ calc/ schematic/ platform/ status/" ;;
     *) echo "" ;;
     esac
 }

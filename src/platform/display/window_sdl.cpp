@@ -11,6 +11,7 @@
 
 #include "platform/core/console_cells.h"
 #include "platform/os/quiet_stderr.h"
+#include "status/exit_status.h"
 
 #include <SDL.h>
 
@@ -305,7 +306,6 @@ int display_lost(void*) {
     if (waiting_in_window) {
         siglongjmp(display_lost_jump, 1);
     }
-    constexpr int status_display_lost = 6;
     _exit(status_display_lost);
 }
 

@@ -1,7 +1,7 @@
 #include "platform/os/text_file.h"
 
-#include "platform/os/file_writer.h"
 #include "platform/os/write_all.h"
+#include "status/exit_status.h"
 
 #include <cerrno>
 #include <cstring>
@@ -24,15 +24,12 @@ bool make_directory(const std::string& directory, std::string& error) {
     return true;
 }
 
-bool write_text_file(const std::string& directory, std::string_view file_name,
-                     std::string_view text, std::string& error) {
-    // The names are fixed: a link planted at one is replaced, never followed.
-    return write_file_safely(directory + "/" + std::string(file_name), text,
-                             link_at_target::replace, error);
-}
-
-bool write_standard_output(std::string_view text) {
-    return write_all(STDOUT_FILENO, text);
+output_failure standard_output_failure(int error_number) {
+    if (error_number == EPIPE) {
+        return {status_broken_pipe, {}};
+    }
+    return {status_output_failed, std::string("vellaro: cannot write to standard output: ") +
+                                      std::strerror(error_number) + "\n"};
 }
 
 void write_standard_error(std::string_view text) {
@@ -40,15 +37,10 @@ void write_standard_error(std::string_view text) {
 }
 
 int write_program_output(std::string_view text) {
-    constexpr int status_output_failed = 5;
-    constexpr int status_broken_pipe = 141;
     if (write_all(STDOUT_FILENO, text)) {
-        return 0;
+        return status_normal_end;
     }
-    if (errno == EPIPE) {
-        return status_broken_pipe;
-    }
-    write_standard_error(std::string("vellaro: cannot write to standard output: ") +
-                         std::strerror(errno) + "\n");
-    return status_output_failed;
+    const output_failure failure = standard_output_failure(errno);
+    write_standard_error(failure.error_line);
+    return failure.status;
 }

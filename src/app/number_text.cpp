@@ -1,0 +1,33 @@
+#include "app/number_text.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+template <typename number> std::string shortest(number value) {
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+} // namespace
+
+std::string float_text(float value) {
+    return shortest(value);
+}
+
+std::string double_text(double value) {
+    return shortest(value);
+}
+
+std::string formatted(const char* format, double value) {
+    std::array<char, 64> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), format, value);
+    std::string text = buffer.data();
+    if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos) {
+        text.erase(0, 1);
+    }
+    return text;
+}

@@ -1,0 +1,15 @@
+// How the report writes numbers, in one place: the shortest text that reads back as the same
+// value (what the user typed comes back as typed: 14, 0.1, 1.7320508), and printf-style figures
+// without the sign of a negative zero. The units of the parts are calc's unit_of
+// (calc/network_description.h).
+#pragma once
+
+#include <string>
+
+// The shortest text that reads back as the same float: 14, 0.1, 1.7320508.
+std::string float_text(float value);
+// The shortest text that reads back as the same double; "inf", "-inf", "nan" as to_chars gives.
+std::string double_text(double value);
+// A figure in fixed or general notation; a negative zero (a value that rounds to zero from
+// below) is written without its sign.
+std::string formatted(const char* format, double value);
