@@ -151,17 +151,22 @@ done
 python3 -c 'import json,sys; r=json.load(open(sys.argv[1])); assert r["netlists"] == [], r["netlists"]' \
     "$work/out" || fail "netlist set: JSON lists netlists that were not written"
 
-# The plot: a 640 x 480 indexed PNG; a path that cannot be written gives status 1 after the
-# report; a fault or a frequency that is not positive writes none.
-run --report 14 50 200 5 --plot="$work/band.png"
-[ "$status" -eq 0 ] || fail "plot: status $status $(cat "$work/err")"
-python3 - "$work/band.png" <<'PY' || fail "plot: not a 640 x 480 indexed PNG"
+# Whether a file is a 640 x 480 indexed PNG, as the pictures are written.
+indexed_png() {
+    python3 - "$1" <<'PY'
 import struct, sys
 data = open(sys.argv[1], "rb").read()
 assert data[:8] == b"\x89PNG\r\n\x1a\n"
 width, height, depth, colour_type = struct.unpack(">IIBB", data[16:26])
 assert (width, height, colour_type) == (640, 480, 3), (width, height, colour_type)
 PY
+}
+
+# The plot: a 640 x 480 indexed PNG; a path that cannot be written gives status 1 after the
+# report; a fault or a frequency that is not positive writes none.
+run --report 14 50 200 5 --plot="$work/band.png"
+[ "$status" -eq 0 ] || fail "plot: status $status $(cat "$work/err")"
+indexed_png "$work/band.png" || fail "plot: not a 640 x 480 indexed PNG"
 # The plot alone changes nothing in the report: the default band is the picture's only.
 grep -q '^  band ' "$work/out" && fail "plot: band tables printed without --sweep"
 run --report 14 50 200 5 --plot="$work/missing/band.png"
@@ -179,13 +184,7 @@ run --report 0 50 200 5 --plot="$work/zero.png"
 # be written, none at a fault.
 run --report 14 50 200 5 --smith="$work/smith.png" --plot="$work/band2.png"
 [ "$status" -eq 0 ] || fail "smith: status $status $(cat "$work/err")"
-python3 - "$work/smith.png" <<'PY' || fail "smith: not a 640 x 480 indexed PNG"
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n"
-width, height, depth, colour_type = struct.unpack(">IIBB", data[16:26])
-assert (width, height, colour_type) == (640, 480, 3), (width, height, colour_type)
-PY
+indexed_png "$work/smith.png" || fail "smith: not a 640 x 480 indexed PNG"
 run --report 14 50 200 5 --smith="$work/missing/smith.png"
 [ "$status" -eq 1 ] || fail "smith into a missing directory: status $status"
 grep -qF "vellaro: cannot write the Smith chart $work/missing/smith.png: " "$work/err" ||
