@@ -263,9 +263,15 @@ std::string title_of(const design_report& report) {
 
 std::string band_plot_parts_line(const design_report& report) {
     const report_settings& settings = report.settings;
-    std::string line = settings.series ? std::string(e_series_name(*settings.series)) +
-                                             " best standard parts (printed where none)"
-                                       : std::string("printed parts");
+    std::string line = "printed parts";
+    if (settings.series) {
+        line = std::string(e_series_name(*settings.series)) + " best standard parts";
+        const bool any_printed =
+            std::any_of(report.networks.begin(), report.networks.end(), [](const auto& network) {
+                return network.standard && !network.standard->missing_label.empty();
+            });
+        line += any_printed ? " (printed where none)" : "";
+    }
     if (settings.losses) {
         line += ", " + losses_text(settings.losses->inductor, settings.losses->capacitor);
     } else {

@@ -147,6 +147,9 @@ TEST(ReportPlot, TheTitleNamesThePartsAndTheirLosses) {
     settings.series = e_series::e12;
     settings.losses = unloaded_q{100.0, std::numeric_limits<double>::infinity()};
     EXPECT_EQ(band_plot_parts_line(make_design_report({14, 50, 200, 5}, settings)),
+              "E12 best standard parts, coils Qu 100");
+    // A negative Q makes parts that have no standard value: those networks are drawn printed.
+    EXPECT_EQ(band_plot_parts_line(make_design_report({14, 50, 200, -3}, settings)),
               "E12 best standard parts (printed where none), coils Qu 100");
 }
 
