@@ -165,13 +165,18 @@ void draw_q_arc(label_space& space, screen_buffer& screen, double q, int colour)
     place_label(space, screen, rounded(at.x), rounded(at.y), "Q" + formatted("%g", q), colour);
 }
 
+// A Q that is no ratio of a reactance to a resistance (not above 0) has no arc.
+bool has_q_arc(double q) {
+    return q > 0.0 && std::isfinite(q);
+}
+
 void draw_q_arcs(label_space& space, screen_buffer& screen, double asked_q) {
     for (double q : usual_q) {
         if (q != asked_q) {
             draw_q_arc(space, screen, q, q_arc_colour);
         }
     }
-    if (asked_q > 0.0 && std::isfinite(asked_q)) {
+    if (has_q_arc(asked_q)) {
         draw_q_arc(space, screen, asked_q, asked_q_colour);
     }
 }
@@ -366,11 +371,13 @@ void draw_legend(screen_buffer& screen, const std::vector<smith_network>& networ
     pen_line(p, screen, legend_left, y, legend_left + 24, y);
     write_text(screen, legend_left + 30, y, "VSWR 1.5, 2", vswr_colour, left_text, center_text);
     y += 16;
-    pen q{asked_q_colour, {5, 3}, false, 0};
-    pen_line(q, screen, legend_left, y, legend_left + 24, y);
-    write_text(screen, legend_left + 30, y,
-               "Q " + formatted("%g", inputs.match.q_target) + " asked", asked_q_colour, left_text,
-               center_text);
+    if (has_q_arc(inputs.match.q_target)) {
+        pen q{asked_q_colour, {5, 3}, false, 0};
+        pen_line(q, screen, legend_left, y, legend_left + 24, y);
+        write_text(screen, legend_left + 30, y,
+                   "Q " + formatted("%g", inputs.match.q_target) + " asked", asked_q_colour,
+                   left_text, center_text);
+    }
     y += 16;
     pen usual{q_arc_colour, {5, 3}, false, 0};
     pen_line(usual, screen, legend_left, y, legend_left + 24, y);
