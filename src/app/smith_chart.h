@@ -13,6 +13,7 @@
 
 #include "app/picture_drawing.h"
 #include "app/report_networks.h"
+#include "app/smith_grid.h"
 #include "calc/matched_designs.h"
 
 #include <complex>
@@ -28,16 +29,6 @@ struct smith_chart_inputs {
 };
 
 smith_chart_inputs smith_inputs_of(const design_report& report, const sweep_band& band);
-
-// The chart's circle on the screen.
-inline constexpr int smith_centre_x = 226;
-inline constexpr int smith_centre_y = 258;
-inline constexpr int smith_radius = 200;
-
-// The pixel of an impedance normalised to R0: the centre plus the radius times the reflection
-// coefficient (z - 1) / (z + 1), up the screen for a positive imaginary part. An open circuit
-// (an infinite z) is the right end of the real axis.
-picture_point smith_pixel_of(std::complex<double> z);
 
 // What the chart draws of one network, each impedance normalised to R0.
 struct smith_network {
