@@ -144,3 +144,11 @@ std::string losses_text(double inductor_q, double capacitor_q) {
     }
     return text;
 }
+
+std::string termination_text(const termination& z) {
+    if (is_pure_resistance(z)) {
+        return formatted("%g", z.resistance_ohms);
+    }
+    return formatted("%g", z.resistance_ohms) + (z.reactance_ohms < 0 ? "-j" : "+j") +
+           formatted("%g", std::abs(z.reactance_ohms));
+}

@@ -3,6 +3,7 @@
 // in dashes that run on along a curve.
 #pragma once
 
+#include "calc/terminations.h"
 #include "platform/core/graphics_state.h"
 #include "platform/core/screen.h"
 
@@ -60,3 +61,6 @@ void draw_line_sample(screen_buffer& screen, int number, int x, int y);
 
 // "coils Qu 100, capacitors Qu 500" for the parts that have a finite unloaded Q; empty for none.
 std::string losses_text(double inductor_q, double capacitor_q);
+
+// A termination as the pictures' titles write it: "50", "35-j20".
+std::string termination_text(const termination& z);

@@ -48,12 +48,12 @@ constexpr int plot_left = 64;
 constexpr int plot_right = 616;
 
 // The parts a network's curves are drawn from: with --series the best standard set (what one
-// would buy and build), else the printed parts; none when that set cannot be checked.
+// would buy and build), else the exact design; none when that set cannot be checked.
 const part_choice* plotted_choice(const network_report& network, const design_report& report) {
     if (!network.complete) {
         return nullptr;
     }
-    const part_choice* choice = &network.printed;
+    const part_choice* choice = &network.exact;
     if (report.settings.series && network.standard && network.standard->missing_label.empty()) {
         choice = &network.standard->best;
     }
@@ -72,7 +72,9 @@ std::vector<network_curve> curves_of(const design_report& report, const frequenc
         if (choice == nullptr) {
             continue;
         }
-        const std::vector<ladder_part> ladder = ladder_of(choice->parts);
+        // Between the terminations' series models, checked between R1 and R2: the conjugate
+        // match at every frequency.
+        const std::vector<ladder_part> ladder = terminated_ladder_of(*choice, report.inputs);
         network_curve curve;
         curve.number = network.network->number;
         for (int x = plot_left; x <= plot_right; ++x) {
@@ -254,23 +256,23 @@ void draw_legend(screen_buffer& screen, const design_report& report) {
 // What the figures are of: the terminations, F and Q, and the parts the curves come from.
 std::string title_of(const design_report& report) {
     const report_inputs& in = report.inputs;
-    return formatted("%g", in.r1) + " to " + formatted("%g", in.r2) + " ohm at " +
-           formatted("%g", in.f_mhz) + " MHz, Q " + formatted("%g", in.q_target) +
-           ": return loss and gain";
+    return termination_text(source_termination(in)) + " to " +
+           termination_text(load_termination(in)) + " ohm at " + formatted("%g", in.f_mhz) +
+           " MHz, Q " + formatted("%g", in.q_target) + ": return loss and gain";
 }
 
 } // namespace
 
 std::string band_plot_parts_line(const design_report& report) {
     const report_settings& settings = report.settings;
-    std::string line = "printed parts";
+    std::string line = "exact design";
     if (settings.series) {
         line = std::string(e_series_name(*settings.series)) + " best standard parts";
-        const bool any_printed =
+        const bool any_exact =
             std::any_of(report.networks.begin(), report.networks.end(), [](const auto& network) {
                 return network.standard && !network.standard->missing_label.empty();
             });
-        line += any_printed ? " (printed where none)" : "";
+        line += any_exact ? " (exact where none)" : "";
     }
     if (settings.losses) {
         line += ", " + losses_text(settings.losses->inductor, settings.losses->capacitor);

@@ -11,11 +11,11 @@
 
 #include <string>
 
-// The picture of a report over a band, each network from its printed parts, or with --series
-// from its best standard set.
+// The picture of a report over a band, each network from its exact design between the
+// terminations' series models, or with --series from its best standard set.
 void draw_band_plot(const design_report& report, const sweep_band& band, screen_buffer& screen);
 
-// The picture's second title line: which parts, and their losses ("printed parts, lossless").
+// The picture's second title line: which parts, and their losses ("exact design, lossless").
 std::string band_plot_parts_line(const design_report& report);
 
 // Draws it and writes it as an indexed PNG, all or nothing; false with the reason in error.

@@ -33,14 +33,6 @@ void draw_cross(screen_buffer& screen, int x, int y, int colour, bool upright) {
     }
 }
 
-std::string termination_text(const termination& z) {
-    if (is_pure_resistance(z)) {
-        return formatted("%g", z.resistance_ohms);
-    }
-    return formatted("%g", z.resistance_ohms) + (z.reactance_ohms < 0 ? "-j" : "+j") +
-           formatted("%g", std::abs(z.reactance_ohms));
-}
-
 complex normalised(const smith_chart_inputs& inputs, complex z) {
     return z / inputs.match.z1.resistance_ohms;
 }
@@ -243,7 +235,7 @@ void draw_title(screen_buffer& screen, const smith_chart_inputs& inputs) {
 smith_chart_inputs smith_inputs_of(const design_report& report, const sweep_band& band) {
     const report_inputs& in = report.inputs;
     smith_chart_inputs inputs;
-    inputs.match = {in.f_mhz, {in.r1, 0.0}, {in.r2, 0.0}, in.q_target};
+    inputs.match = {in.f_mhz, source_termination(in), load_termination(in), in.q_target};
     inputs.band = band;
     if (report.settings.losses) {
         inputs.losses =

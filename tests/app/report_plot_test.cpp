@@ -143,14 +143,14 @@ TEST(ReportPlot, TheTitleNamesThePartsAndTheirLosses) {
     report_settings settings;
     settings.sweep = sweep_band{7e6, 21e6, 201};
     EXPECT_EQ(band_plot_parts_line(make_design_report({14, 50, 200, 5}, settings)),
-              "printed parts, lossless");
+              "exact design, lossless");
     settings.series = e_series::e12;
     settings.losses = unloaded_q{100.0, std::numeric_limits<double>::infinity()};
     EXPECT_EQ(band_plot_parts_line(make_design_report({14, 50, 200, 5}, settings)),
               "E12 best standard parts, coils Qu 100");
-    // A negative Q makes parts that have no standard value: those networks are drawn printed.
+    // A negative Q makes parts that have no standard value: those networks are drawn exact.
     EXPECT_EQ(band_plot_parts_line(make_design_report({14, 50, 200, -3}, settings)),
-              "E12 best standard parts (printed where none), coils Qu 100");
+              "E12 best standard parts (exact where none), coils Qu 100");
 }
 
 } // namespace
