@@ -122,3 +122,26 @@ TEST(SmithChart, EachPartIsMarkedInItsNetworksColourWhereItsArcEnds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SmithChart, TheReportsTerminationsAreTheCharts) {
+    // 50 to 35 - j20 ohm at 433.92 MHz: every path starts at Z2 / 50 = 0.7 - j0.4.
+    report_inputs in;
+    in.f_mhz = 433.92f;
+    in.r1 = 50.0f;
+    in.r2 = 35.0f;
+    in.x2 = -20.0f;
+    in.q_target = 10.0f;
+    const design_report report = make_design_report(in, report_settings{});
+    const std::vector<smith_network> networks =
+        smith_networks(smith_inputs_of(report, {400e6, 470e6, 101}));
+    for (const smith_network& network : networks) {
+        ASSERT_TRUE(network.drawn) << network.number << ": " << network.reason;
+        EXPECT_NEAR(std::abs(network.arcs.front().points.front() - complex(0.7, -0.4)), 0.0, 1e-6);
+        const picture_point end = smith_pixel_of(network.arcs.back().points.back());
+        EXPECT_LE(std::hypot(end.x - 226, end.y - 258), 1.0) << network.number;
+    }
+}
+
+} // namespace
