@@ -153,6 +153,14 @@ std::string band_mhz_text(double hz) {
     return formatted("%.5g", hz / 1e6);
 }
 
+// A legend line: a sample of a dashed grid line, then what it is.
+void dashed_entry(screen_buffer& screen, int y, int colour, dash_pattern dashes,
+                  const std::string& text, int text_colour) {
+    pen sample{colour, dashes, false, 0};
+    pen_line(sample, screen, smith_legend_left, y, smith_legend_left + 24, y);
+    write_text(screen, smith_legend_left + 30, y, text, text_colour, left_text, center_text);
+}
+
 void draw_legend(screen_buffer& screen, const std::vector<smith_network>& networks,
                  const smith_chart_inputs& inputs) {
     int y = 56;
@@ -190,23 +198,14 @@ void draw_legend(screen_buffer& screen, const std::vector<smith_network>& networ
     write_text(screen, smith_legend_left + 30, y, "Z1* at F", termination_colour, left_text,
                center_text);
     y += 20;
-    pen p{vswr_colour, {3, 3}, false, 0};
-    pen_line(p, screen, smith_legend_left, y, smith_legend_left + 24, y);
-    write_text(screen, smith_legend_left + 30, y, "VSWR 1.5, 2", vswr_colour, left_text,
-               center_text);
+    dashed_entry(screen, y, vswr_colour, {3, 3}, "VSWR 1.5, 2", vswr_colour);
     y += 16;
     if (has_q_arc(inputs.match.q_target)) {
-        pen q{asked_q_colour, {5, 3}, false, 0};
-        pen_line(q, screen, smith_legend_left, y, smith_legend_left + 24, y);
-        write_text(screen, smith_legend_left + 30, y,
-                   "Q " + formatted("%g", inputs.match.q_target) + " asked", asked_q_colour,
-                   left_text, center_text);
+        dashed_entry(screen, y, asked_q_colour, {5, 3},
+                     "Q " + formatted("%g", inputs.match.q_target) + " asked", asked_q_colour);
     }
     y += 16;
-    pen usual{q_arc_colour, {5, 3}, false, 0};
-    pen_line(usual, screen, smith_legend_left, y, smith_legend_left + 24, y);
-    write_text(screen, smith_legend_left + 30, y, "Q 1, 2, 5, 10", axis_colour, left_text,
-               center_text);
+    dashed_entry(screen, y, q_arc_colour, {5, 3}, "Q 1, 2, 5, 10", axis_colour);
     y += 28;
     write_text(screen, smith_legend_left, y, "Z / R0,", axis_colour, left_text, center_text);
     write_text(screen, smith_legend_left, y + 12,
