@@ -220,6 +220,10 @@ std::string apply_plot(parse_state& state, const char* value) {
     return take_path(state.options.report.plot_path, value, "plot", "a file name");
 }
 
+std::string apply_smith(parse_state& state, const char* value) {
+    return take_path(state.options.report.smith_path, value, "smith", "a file name");
+}
+
 std::string apply_qu(parse_state& state, const char* value) {
     state.options.report.losses = unloaded_q{};
     return read_unloaded_q(value, *state.options.report.losses);
@@ -293,6 +297,9 @@ constexpr auto option_table = std::to_array<command_option>({
     {"plot", 0, option_argument::required, mode_report, "--plot=FILE.png",
      "    --plot=FILE.png   a picture of return loss and gain over that band\n", "<png>",
      apply_plot},
+    {"smith", 0, option_argument::required, mode_report, "--smith=FILE.png",
+     "    --smith=FILE.png  the networks on a Smith chart, at F and over that band\n", "<png>",
+     apply_smith},
     {"qu", 0, option_argument::required, mode_reports, "--qu=QL[,QC]",
      "    --qu=QL[,QC]      coils (and capacitors) of that unloaded Q: insertion loss,\n"
      "                      efficiency\n",

@@ -2,6 +2,7 @@
 
 #include "app/report_output.h"
 #include "app/report_plot.h"
+#include "app/smith_chart.h"
 #include "app/spice_netlist.h"
 #include "calc/designs.h"
 #include "platform/console.h"
@@ -136,6 +137,7 @@ std::string report_request_error(const report_request& request) {
     const char* needs_band = !request.spice_directory.empty() ? "--spice"
                              : request.sweep                  ? "--sweep"
                              : !request.plot_path.empty()     ? "--plot"
+                             : !request.smith_path.empty()    ? "--smith"
                              : request.band                   ? "--band"
                                                               : nullptr;
     if (needs_band != nullptr && !(in.f_mhz > 0.0f)) {
@@ -185,11 +187,15 @@ int run_report(const report_request& request) {
     // A faulted run writes no netlists: a failed command leaves no half set of files behind.
     const bool written = report.fault || request.spice_directory.empty() ||
                          write_netlists(request.spice_directory, report, paths, write_error);
+    // The pictures show the sweep's band, or the default band without --sweep.
+    const sweep_band band = band_of(request.sweep.value_or(sweep_request{}), in.f_mhz);
     std::string plot_error;
-    const bool plotted =
-        report.fault || request.plot_path.empty() ||
-        write_band_plot(report, band_of(request.sweep.value_or(sweep_request{}), in.f_mhz),
-                        request.plot_path, plot_error);
+    const bool plotted = report.fault || request.plot_path.empty() ||
+                         write_band_plot(report, band, request.plot_path, plot_error);
+    std::string smith_error;
+    const bool charted =
+        report.fault || request.smith_path.empty() ||
+        write_smith_chart(smith_inputs_of(report, band), request.smith_path, smith_error);
     const int output_status =
         write_program_output(request.json  ? report_json(report, paths)
                              : request.csv ? report_csv_header() + report_csv_row(1, report)
@@ -209,18 +215,23 @@ int run_report(const report_request& request) {
         write_standard_error("vellaro: cannot write the plot " + request.plot_path + ": " +
                              plot_error + "\n");
     }
+    if (!charted) {
+        write_standard_error("vellaro: cannot write the Smith chart " + request.smith_path + ": " +
+                             smith_error + "\n");
+    }
     if (!written) {
         return status_files_not_written;
     }
     // A PNG that cannot be written ends as the dialogue's screenshot does.
-    return plotted ? status_normal_end : status_png_not_written;
+    return plotted && charted ? status_normal_end : status_png_not_written;
 }
 
 std::string report_help_text() {
     return "usage: vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR]\n"
            "                      [--sweep[=F1:F2[:N]]] [--plot=FILE.png] [--qu=QL[,QC]]\n"
-           "                      [--band=F1:F2[:N]] [--power=W] [--json | --csv]\n"
-           "       vellaro --report - [the same options but --spice and --plot]\n"
+           "                      [--band=F1:F2[:N]] [--smith=FILE.png] [--power=W]\n"
+           "                      [--json | --csv]\n"
+           "       vellaro --report - [the same options but --spice, --plot and --smith]\n"
            "\n"
            "Designs the four networks that match R1 to R2 ohms (in either order) at F MHz\n"
            "for the loaded Q asked for, without the dialogue, and prints one block per\n"
@@ -282,7 +293,14 @@ std::string report_help_text() {
            "  --plot=FILE.png      a 640 x 480 picture of return loss and gain against\n"
            "                       frequency for the four networks over the sweep band\n"
            "                       (the default band without --sweep), F and the VSWR 2\n"
-           "                       line marked, in the program's 16 colours\n"
+           "                       line marked, in the program's 16 colours; each network\n"
+           "                       has its own dashes and marks, the axes fit the figures\n"
+           "                       and a curve beyond them ends in an arrow at the edge\n"
+           "  --smith=FILE.png     a 640 x 480 Smith chart normalised to R0 = Re Z1: each\n"
+           "                       network's path at F from Z2 through each part's arc to\n"
+           "                       the match Z1* (the centre for a real Z1), and its input\n"
+           "                       impedance over the band; the VSWR 1.5 and 2 circles and\n"
+           "                       arcs of constant Q, the Q asked for among them\n"
            "  --qu=QL[,QC]         inductors of unloaded Q QL (and capacitors of QC; without\n"
            "                       it ideal), each modelled as a resistance X / Qu in\n"
            "                       series with the part, X its reactance at F (the\n"
@@ -307,8 +325,9 @@ std::string report_help_text() {
            "read.\n"
            "\n"
            "Exit status: 0 done; 1 a netlist could not be written; 2 usage error, or\n"
-           "--spice, --sweep, --plot or --band with F not positive, or --plot naming\n"
-           "standard output; 3 arithmetic fault: a network the values cannot make ends the\n"
-           "report after the lines made so far, with the screen's fault lines on standard\n"
-           "error, and no file is written; 4 the plot could not be written.\n";
+           "--spice, --sweep, --plot, --smith or --band with F not positive, or --plot or\n"
+           "--smith naming standard output; 3 arithmetic fault: a network the values cannot\n"
+           "make ends the report after the lines made so far, with the screen's fault\n"
+           "lines on standard error, and no file is written; 4 the plot or the Smith chart\n"
+           "could not be written.\n";
 }

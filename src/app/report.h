@@ -33,6 +33,7 @@ struct report_request {
     std::optional<sweep_request> sweep;
     std::optional<sweep_request> band; // --band: what the best standard set is judged over
     std::string plot_path;             // empty: no plot
+    std::string smith_path;            // empty: no Smith chart
     std::optional<unloaded_q> losses;  // --qu
     std::optional<double> power_watts; // --power
 };

@@ -282,6 +282,7 @@ TEST(CommandLine, ReportUsageErrorsSayWhatIsWrong) {
         {{"--report", "14", "50", "200", "5", "--series=E48"},
          "invalid argument 'E48' for '--series' (E6, E12 or E24)"},
         {{"--report", "14", "50", "200", "5", "--spice="}, "option '--spice' needs a directory"},
+        {{"--report", "14", "50", "200", "5", "--smith="}, "option '--smith' needs a file name"},
         {{"--report", "14", "50", "200", "5", "--screenshot=a.png"},
          "option '--screenshot' cannot be used with '--report'"},
         {{"--report=14"}, ""},
@@ -303,8 +304,8 @@ TEST(CommandLine, ErrorTextPointsToHelp) {
 std::string accepted_form(const command_option& entry) {
     static const std::map<std::string_view, std::string_view> values{
         {"display", "window"}, {"input", "window"}, {"screenshot", "a.png"}, {"series", "E12"},
-        {"spice", "nets"},     {"plot", "a.png"},   {"qu", "100"},           {"power", "5"},
-        {"sweep", "1:2"},      {"band", "13:15"}};
+        {"spice", "nets"},     {"plot", "a.png"},   {"smith", "a.png"},      {"qu", "100"},
+        {"power", "5"},        {"sweep", "1:2"},    {"band", "13:15"}};
     const std::string name = "--" + std::string(entry.name);
     if (entry.argument == option_argument::none) {
         return name;

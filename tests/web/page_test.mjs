@@ -178,7 +178,8 @@ test('the worked example typed into the page gives the desktop screen and report
     assert.deepEqual(foreign_requests, []);
 });
 
-test('the band and its plot are those of vellaro --report --sweep --plot', async () => {
+test('the band, its plot and the Smith chart are those of vellaro --report --sweep --plot --smith',
+     async () => {
     await fresh_page();
     await type_lines(['14', '50', '200', '5']);
     await page.keyboard.press('Enter');
@@ -186,23 +187,34 @@ test('the band and its plot are those of vellaro --report --sweep --plot', async
     const plain = await page.textContent('#report');
     await page.check('#band');
     await page.check('#plot');
-    await page.waitForFunction(() => !document.getElementById('plot-picture').hidden);
+    await page.check('#smith');
+    await page.waitForFunction(() => !document.getElementById('plot-picture').hidden &&
+                                     !document.getElementById('smith-picture').hidden);
     const plot = path.join(work, 'plot.png');
-    const band = desktop_report(['14', '50', '200', '5', '--sweep', '--plot=' + plot]);
+    const smith = path.join(work, 'smith.png');
+    const band = desktop_report(['14', '50', '200', '5', '--sweep', '--plot=' + plot,
+                                 '--smith=' + smith]);
     assert.equal(band.status, 0);
     assert.equal(await page.textContent('#report'), band.text);
     assert_same_screen(await canvas_pixels('plot-picture'), png_pixels(plot), 'band plot');
-    const [download] = await Promise.all([page.waitForEvent('download'),
-                                          page.click('#save-plot')]);
-    const saved = path.join(work, 'saved-plot.png');
-    await download.saveAs(saved);
-    assert_same_screen(png_pixels(saved), png_pixels(plot), 'saved plot');
+    assert_same_screen(await canvas_pixels('smith-picture'), png_pixels(smith), 'Smith chart');
+    for (const [button, expected] of [['#save-plot', plot], ['#save-smith', smith]]) {
+        const [download] = await Promise.all([page.waitForEvent('download'),
+                                              page.click(button)]);
+        const saved = path.join(work, 'saved-picture.png');
+        await download.saveAs(saved);
+        assert_same_screen(png_pixels(saved), png_pixels(expected), 'saved ' + button);
+    }
     await page.uncheck('#band');
     await page.uncheck('#plot');
+    await page.uncheck('#smith');
     await page.waitForFunction((before) => document.getElementById('report').textContent === before,
                                plain);
-    assert.equal(await page.isVisible('#plot-picture'), false);
+    for (const picture of ['#plot-picture', '#smith-picture']) {
+        assert.equal(await page.isVisible(picture), false);
+    }
     assert.equal(await page.isDisabled('#save-plot'), true);
+    assert.equal(await page.isDisabled('#save-smith'), true);
 });
 
 test('the text cursor lies over the screen at the prompt, outside its pixels', async () => {
@@ -570,11 +582,18 @@ test('a complex termination and a judging band: the desktop\'s report, the link,
     await page.fill('#judge-to', '16');
     await page.fill('#judge-points', '41');
     await page.press('#judge-points', 'Tab');
-    const words = ['14', '50', '200-j20', '5', '--series=E12', '--band=12:16:41'];
-    const report = desktop_report(words);
+    await page.check('#smith');
+    await page.waitForFunction(() => !document.getElementById('smith-picture').hidden);
+    const words = ['14', '50', '200-j20', '5', '--series=E12', '--smith=vellaro-smith.png',
+                   '--band=12:16:41'];
+    const smith = path.join(work, 'smith-complex.png');
+    const report = desktop_report(words.map((word) => word.startsWith('--smith=')
+                                                      ? '--smith=' + smith : word));
     assert.equal(report.status, 0);
     assert.match(report.text, /^Matching Z1 = 50 ohm to Z2 = 200 - j20 ohm/);
     assert.equal(await page.textContent('#report'), report.text);
+    assert_same_screen(await canvas_pixels('smith-picture'), png_pixels(smith),
+                       'Smith chart of a complex load');
     assert.equal(await page.textContent('#command'), 'vellaro --report ' + words.join(' '));
     const [download] = await Promise.all([page.waitForEvent('download'),
                                           page.click('#save-json')]);
@@ -584,7 +603,7 @@ test('a complex termination and a judging band: the desktop\'s report, the link,
                         'JSON of a complex termination');
     // The link carries the reactance and the band and brings back the same report.
     const link = page.url();
-    assert.match(link, /&x2=-20&series=E12&judge-from=12&judge-to=16&judge-points=41$/);
+    assert.match(link, /&x2=-20&series=E12&smith=1&judge-from=12&judge-to=16&judge-points=41$/);
     await page.goto('about:blank');
     await page.goto(link);
     await page.waitForFunction(() => !document.getElementById('save-text').disabled);
@@ -597,7 +616,7 @@ test('a complex termination and a judging band: the desktop\'s report, the link,
         await page.press('#x1', 'Tab');
         assert.equal(await page.textContent('#report'),
                      desktop_report(['14', '50+j5', '200-j20', '5', '--series=E12',
-                                     '--band=12:16:41']).text, reactance);
+                                     '--band=12:16:41', '--smith=' + smith]).text, reactance);
     }
     // What the option reader refuses gets its message, as on the command line.
     for (const [field, value, word] of [['#x1', '5j', '50+j5j'], ['#x1', '--5', '50-j-5'],
