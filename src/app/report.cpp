@@ -75,6 +75,7 @@ report_settings settings_of(const report_request& request, float f_mhz) {
     }
     settings.losses = request.losses;
     settings.power_watts = request.power_watts;
+    settings.tolerance = request.tolerance;
     return settings;
 }
 
@@ -95,6 +96,7 @@ std::string report_request_error(const report_request& request) {
     const char* needs_band = !request.spice_directory.empty() ? "--spice"
                              : request.sweep                  ? "--sweep"
                              : !request.plot_path.empty()     ? "--plot"
+                             : request.tolerance              ? "--tolerance"
                                                               : nullptr;
     if (needs_band != nullptr && !(in.f_mhz > 0.0f)) {
         return std::string(needs_band) +

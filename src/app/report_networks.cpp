@@ -1,6 +1,7 @@
 #include "app/report_networks.h"
 
 #include "app/number_text.h"
+#include "app/report_tolerance.h"
 
 #include <array>
 #include <charconv>
@@ -258,9 +259,16 @@ network_report network_report_of(const network_design& design, const report_inpu
     network.q_printed = design.q_printed;
     network.printed = choice_of(printed_parts(design), design.line_order, inputs, settings);
     network.exact = choice_of(exact_parts(design), design.line_order, inputs, settings);
+    const std::string label = "network " + std::to_string(design.number);
+    network.exact.tolerance = choice_tolerance(network.exact, inputs, settings, label);
     if (settings.series) {
         network.standard = standard_choices(network.printed, design.line_order, *settings.series,
                                             inputs, settings);
+        if (network.standard->missing_label.empty()) {
+            network.standard->best.tolerance =
+                choice_tolerance(network.standard->best, inputs, settings,
+                                 label + " " + std::string(e_series_name(*settings.series)));
+        }
     }
     if (settings.sweep && network.printed.check.state == check_state::checked) {
         network.band = analyse_band(ladder_of(network.printed.parts), inputs.r1, inputs.r2,

@@ -4,6 +4,7 @@
 // when asked), with part losses and stress when asked.
 #pragma once
 
+#include "app/tolerance_run.h"
 #include "calc/arithmetic_fault.h"
 #include "calc/band_sweep.h"
 #include "calc/designs.h"
@@ -32,11 +33,23 @@ struct unloaded_q {
     double capacitor = std::numeric_limits<double>::infinity();
 };
 
+// --tolerance=TL[,TC] and its companions: every present part of the exact design and of the best
+// standard choice drawn within its tolerance, samples builds per network.
+struct tolerance_settings {
+    float inductor_percent = 0.0f; // +-TL %, as typed
+    float capacitor_percent = 0.0f;
+    tolerance_distribution distribution = tolerance_distribution::uniform;
+    std::uint64_t samples = 10000;
+    std::uint64_t seed = default_tolerance_seed;
+    unsigned threads = 0; // 0: every core; the figures are the same for any number
+};
+
 struct report_settings {
     std::optional<e_series> series;
     std::optional<sweep_band> sweep;
     std::optional<unloaded_q> losses;
     std::optional<double> power_watts; // --power: into the network at the R1 terminal
+    std::optional<tolerance_settings> tolerance;
 };
 
 // One part: "L11=0.861u" is label L11, text "0.861u", value 0.861e-6 H.
@@ -71,6 +84,8 @@ struct part_choice {
     std::string line;                // the result line with these parts, without Q
     network_match check;
     std::vector<part_stress_figures> stress; // with --power, when checked and power goes in
+    // With --tolerance, for the exact design and the best standard choice, when checked.
+    std::optional<tolerance_result> tolerance;
 };
 
 struct standard_parts {
