@@ -145,10 +145,10 @@ int run_report(const report_request& request) {
         report.fault || request.plot_path.empty() ||
         write_band_plot(report, band_of(request.sweep.value_or(sweep_request{}), in.f_mhz),
                         request.plot_path, plot_error);
-    const int output_status =
-        write_program_output(request.json  ? report_json(report, paths)
-                             : request.csv ? report_csv_header() + report_csv_row(1, report)
-                                           : report_text(report, paths));
+    const int output_status = write_program_output(
+        request.json  ? report_json(report, paths)
+        : request.csv ? report_csv_header(request.tolerance.has_value()) + report_csv_row(1, report)
+                      : report_text(report, paths));
     if (report.fault) {
         // The console's CR LF: a script sees one fault text whichever mode it ran.
         write_standard_error(with_crlf(fault_error_text(*report.fault)));

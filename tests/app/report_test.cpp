@@ -375,11 +375,11 @@ TEST(ReportCsv, RowsHaveTheHeadersColumnsAndQuoteWhatNeedsIt) {
         }
         return count;
     };
-    const std::size_t columns = fields(report_csv_header());
+    const std::size_t columns = fields(report_csv_header(false));
     EXPECT_EQ(columns, 41u);
     const design_report fault = make_design_report({14, 50, 200, 0}, std::nullopt);
     EXPECT_EQ(fields(report_csv_row(3, fault)), columns);
-    const std::string error = report_csv_error_row(4, 2, "F 'a,b' is \"odd\"");
+    const std::string error = report_csv_error_row(4, 2, "F 'a,b' is \"odd\"", false);
     EXPECT_EQ(fields(error), columns);
     EXPECT_TRUE(error.starts_with("4,2,\"F 'a,b' is \"\"odd\"\"\",,")) << error;
 }
