@@ -379,8 +379,9 @@ constexpr auto option_table = std::to_array<command_option>({
     {"samples", 0, option_argument::required, mode_reports, "--samples=N",
      "    --samples=N       builds per network (default 10000)\n", "", apply_samples},
     {"seed", 0, option_argument::required, mode_reports, "--seed=S",
-     "    --seed=S          the draws' seed (default 1): the same seed, the same builds\n", "",
-     apply_seed},
+     "    --seed=S          the draws' seed (default 1): the same seed, the same\n"
+     "                      builds\n",
+     "", apply_seed},
     {"threads", 0, option_argument::required, mode_reports, "--threads=N",
      "    --threads=N       the builds on N threads (default every core); the figures\n"
      "                      are the same for any N\n",

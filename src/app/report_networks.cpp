@@ -1,7 +1,6 @@
 #include "app/report_networks.h"
 
 #include "app/number_text.h"
-#include "app/report_tolerance.h"
 
 #include <array>
 #include <charconv>
@@ -168,6 +167,18 @@ std::vector<printed_part> exact_parts(const network_design& design) {
         }
     }
     return parts;
+}
+
+// With --tolerance, of parts that were checked: the others make no network to build.
+std::optional<tolerance_result> choice_tolerance(const part_choice& choice,
+                                                 const report_inputs& inputs,
+                                                 const report_settings& settings,
+                                                 std::string_view progress_label) {
+    if (!settings.tolerance || choice.check.state != check_state::checked) {
+        return std::nullopt;
+    }
+    return ladder_tolerance(ladder_of(choice.parts), inputs.r1, inputs.r2, frequency_hz(inputs),
+                            settings.sweep, *settings.tolerance, progress_label);
 }
 
 // What decides between standard choices: the return loss at F, or the worst over the sweep.

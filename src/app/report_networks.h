@@ -4,7 +4,7 @@
 // when asked), with part losses and stress when asked.
 #pragma once
 
-#include "app/tolerance_run.h"
+#include "app/report_tolerance.h"
 #include "calc/arithmetic_fault.h"
 #include "calc/band_sweep.h"
 #include "calc/designs.h"
@@ -31,17 +31,6 @@ struct report_inputs {
 struct unloaded_q {
     double inductor = std::numeric_limits<double>::infinity();
     double capacitor = std::numeric_limits<double>::infinity();
-};
-
-// --tolerance=TL[,TC] and its companions: every present part of the exact design and of the best
-// standard choice drawn within its tolerance, samples builds per network.
-struct tolerance_settings {
-    float inductor_percent = 0.0f; // +-TL %, as typed
-    float capacitor_percent = 0.0f;
-    tolerance_distribution distribution = tolerance_distribution::uniform;
-    std::uint64_t samples = 10000;
-    std::uint64_t seed = default_tolerance_seed;
-    unsigned threads = 0; // 0: every core; the figures are the same for any number
 };
 
 struct report_settings {

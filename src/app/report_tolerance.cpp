@@ -3,34 +3,22 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-
-termination_point termination_at(const report_inputs& inputs, double f_hz) {
-    return {f_hz, double(inputs.r1), double(inputs.r2)};
-}
-
-} // namespace
-
-std::optional<tolerance_result> choice_tolerance(const part_choice& choice,
-                                                 const report_inputs& inputs,
-                                                 const report_settings& settings,
-                                                 std::string_view progress_label) {
-    if (!settings.tolerance || choice.check.state != check_state::checked) {
-        return std::nullopt;
-    }
-    const tolerance_settings& asked = *settings.tolerance;
-    const std::vector<ladder_part> ladder = ladder_of(choice.parts);
+tolerance_result ladder_tolerance(std::span<const ladder_part> ladder, std::complex<double> source,
+                                  std::complex<double> load, double f_hz,
+                                  const std::optional<sweep_band>& sweep,
+                                  const tolerance_settings& asked,
+                                  std::string_view progress_label) {
     tolerance_job job;
     std::copy_n(ladder.begin(), std::min(ladder.size(), job.parts.size()), job.parts.begin());
     job.inductor_tolerance = double(asked.inductor_percent) / 100.0;
     job.capacitor_tolerance = double(asked.capacitor_percent) / 100.0;
     job.distribution = asked.distribution;
     job.seed = asked.seed;
-    job.at_f = termination_at(inputs, frequency_hz(inputs));
+    job.at_f = {f_hz, source, load};
     std::vector<termination_point> band; // the job's span looks at it for the whole run
-    if (settings.sweep) {
-        for (int i = 0; i < settings.sweep->points; ++i) {
-            band.push_back(termination_at(inputs, sweep_frequency(*settings.sweep, i)));
+    if (sweep) {
+        for (int i = 0; i < sweep->points; ++i) {
+            band.push_back({sweep_frequency(*sweep, i), source, load});
         }
     }
     job.band = band;

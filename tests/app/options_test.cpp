@@ -40,7 +40,7 @@ TEST(CommandLine, AcceptedForms) {
         {{"--display=plain"}, display_kind::plain, ""},
         {{"--display", "text"}, display_kind::text, ""},
         {{"--disp=text"}, display_kind::text, ""},
-        {{"--d", "window"}, display_kind::window, ""},
+        {{"--disp", "window"}, display_kind::window, ""},
         {{"--screenshot=out.png"}, display_kind::automatic, "out.png"},
         {{"--screenshot", "out.png"}, display_kind::automatic, "out.png"},
         {{"--screenshot", "-x.png"}, display_kind::automatic, "-x.png"},
@@ -215,6 +215,33 @@ TEST(CommandLine, LossesAndPower) {
     EXPECT_EQ(parse({"--qu=100"}).error, "option '--qu' needs '--report'");
 }
 
+TEST(CommandLine, ToleranceAndItsCompanions) {
+    const command_options plain = parse({"--report", "14", "50", "200", "5", "--tolerance=5"});
+    ASSERT_EQ(plain.action, command_action::report) << plain.error;
+    ASSERT_TRUE(plain.report.tolerance.has_value());
+    const tolerance_settings& defaults = *plain.report.tolerance;
+    EXPECT_EQ(defaults.inductor_percent, 5.0f);
+    EXPECT_EQ(defaults.capacitor_percent, 5.0f);
+    EXPECT_EQ(defaults.distribution, tolerance_distribution::uniform);
+    EXPECT_EQ(defaults.samples, 10000u);
+    EXPECT_EQ(defaults.seed, default_tolerance_seed);
+    EXPECT_EQ(defaults.threads, 0u);
+    EXPECT_FALSE(parse({"--report", "14", "50", "200", "5"}).report.tolerance.has_value());
+
+    // The companions may come first; each applies to every line of a batch.
+    const command_options full =
+        parse({"--report", "-", "--seed=18446744073709551615", "--samples", "100000000",
+               "--tolerance=0,99.5", "--distribution=normal", "--threads=1024"});
+    ASSERT_EQ(full.action, command_action::report) << full.error;
+    const tolerance_settings& given = *full.report.tolerance;
+    EXPECT_EQ(given.inductor_percent, 0.0f);
+    EXPECT_EQ(given.capacitor_percent, 99.5f);
+    EXPECT_EQ(given.distribution, tolerance_distribution::normal);
+    EXPECT_EQ(given.samples, 100000000u);
+    EXPECT_EQ(given.seed, UINT64_MAX);
+    EXPECT_EQ(given.threads, 1024u);
+}
+
 TEST(CommandLine, BatchFromStandardInput) {
     const command_options batch = parse({"--report", "-", "--csv", "--series=E12"});
     ASSERT_EQ(batch.action, command_action::report) << batch.error;
@@ -280,10 +307,20 @@ TEST(CommandLine, ErrorTextPointsToHelp) {
 
 // A value each option accepts, so that only the mode can make it a mistake.
 std::string accepted_form(const command_option& entry) {
-    static const std::map<std::string_view, std::string_view> values{
-        {"display", "window"}, {"input", "window"}, {"screenshot", "a.png"},
-        {"series", "E12"},     {"spice", "nets"},   {"plot", "a.png"},
-        {"qu", "100"},         {"power", "5"},      {"sweep", "1:2"}};
+    static const std::map<std::string_view, std::string_view> values{{"display", "window"},
+                                                                     {"input", "window"},
+                                                                     {"screenshot", "a.png"},
+                                                                     {"series", "E12"},
+                                                                     {"spice", "nets"},
+                                                                     {"plot", "a.png"},
+                                                                     {"qu", "100"},
+                                                                     {"power", "5"},
+                                                                     {"sweep", "1:2"},
+                                                                     {"tolerance", "5"},
+                                                                     {"distribution", "normal"},
+                                                                     {"samples", "100"},
+                                                                     {"seed", "7"},
+                                                                     {"threads", "2"}};
     const std::string name = "--" + std::string(entry.name);
     if (entry.argument == option_argument::none) {
         return name;
@@ -315,6 +352,11 @@ TEST(CommandLine, EveryOptionOutsideItsModesIsRefused) {
         for (const mode_case& mode : modes) {
             std::vector<std::string_view> arguments = mode.arguments;
             arguments.push_back(form);
+            // The companions of --tolerance count only beside it.
+            if (std::set<std::string_view>{"distribution", "samples", "seed", "threads"}.contains(
+                    entry.name)) {
+                arguments.push_back("--tolerance=5");
+            }
             const command_options parsed = parse(arguments);
             SCOPED_TRACE(form + " in mode " + std::to_string(mode.mode));
             if ((entry.modes & mode.mode) != 0) {
