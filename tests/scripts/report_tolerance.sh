@@ -124,16 +124,7 @@ for network in report["networks"]:
 PY
 
 # Usage errors: status 2, one line of reason, then the pointer to --help.
-while IFS='|' read -r message arguments; do
-    # shellcheck disable=SC2086
-    "$vellaro" $arguments >"$work/out" 2>"$work/err" </dev/null
-    status=$?
-    [ "$status" -eq 2 ] || fail "'$arguments': status $status, not 2"
-    printf 'vellaro: %s\nTry %s for more information.\n' "$message" "'vellaro --help'" \
-        >"$work/expected"
-    cmp -s "$work/err" "$work/expected" || fail "'$arguments': stderr $(cat "$work/err")"
-    [ -s "$work/out" ] && fail "'$arguments': stdout not empty"
-done <<'CASES'
+usage_errors "$vellaro" <<'CASES'
 invalid argument '-5' for '--tolerance' (TL or TL,TC: percent of the inductors and capacitors, 0 to below 100)|--report 14 50 200 5 --tolerance=-5
 invalid argument '100' for '--tolerance' (TL or TL,TC: percent of the inductors and capacitors, 0 to below 100)|--report 14 50 200 5 --tolerance=100
 invalid argument '5,x' for '--tolerance' (TL or TL,TC: percent of the inductors and capacitors, 0 to below 100)|--report 14 50 200 5 --tolerance=5,x
