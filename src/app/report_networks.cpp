@@ -169,7 +169,8 @@ std::vector<printed_part> exact_parts(const network_design& design) {
     return parts;
 }
 
-// With --tolerance, of parts that were checked: the others make no network to build.
+// With --tolerance, of parts that were checked: the others make no network to build. The
+// terminations are R1 and R2 at every frequency.
 std::optional<tolerance_result> choice_tolerance(const part_choice& choice,
                                                  const report_inputs& inputs,
                                                  const report_settings& settings,
@@ -177,8 +178,17 @@ std::optional<tolerance_result> choice_tolerance(const part_choice& choice,
     if (!settings.tolerance || choice.check.state != check_state::checked) {
         return std::nullopt;
     }
-    return ladder_tolerance(ladder_of(choice.parts), inputs.r1, inputs.r2, frequency_hz(inputs),
-                            settings.sweep, *settings.tolerance, progress_label);
+    const auto point = [&inputs](double f_hz) {
+        return termination_point{f_hz, double(inputs.r1), double(inputs.r2)};
+    };
+    std::vector<termination_point> band;
+    if (settings.sweep) {
+        for (int i = 0; i < settings.sweep->points; ++i) {
+            band.push_back(point(sweep_frequency(*settings.sweep, i)));
+        }
+    }
+    return ladder_tolerance(ladder_of(choice.parts), point(frequency_hz(inputs)), band,
+                            *settings.tolerance, progress_label);
 }
 
 // What decides between standard choices: the return loss at F, or the worst over the sweep.

@@ -1,11 +1,10 @@
 #include "app/report_tolerance.h"
 
 #include <algorithm>
-#include <vector>
 
-tolerance_result ladder_tolerance(std::span<const ladder_part> ladder, std::complex<double> source,
-                                  std::complex<double> load, double f_hz,
-                                  const std::optional<sweep_band>& sweep,
+tolerance_result ladder_tolerance(std::span<const ladder_part> ladder,
+                                  const termination_point& at_f,
+                                  std::span<const termination_point> band,
                                   const tolerance_settings& asked,
                                   std::string_view progress_label) {
     tolerance_job job;
@@ -14,13 +13,7 @@ tolerance_result ladder_tolerance(std::span<const ladder_part> ladder, std::comp
     job.capacitor_tolerance = double(asked.capacitor_percent) / 100.0;
     job.distribution = asked.distribution;
     job.seed = asked.seed;
-    job.at_f = {f_hz, source, load};
-    std::vector<termination_point> band; // the job's span looks at it for the whole run
-    if (sweep) {
-        for (int i = 0; i < sweep->points; ++i) {
-            band.push_back({sweep_frequency(*sweep, i), source, load});
-        }
-    }
-    job.band = band;
+    job.at_f = at_f;
+    job.band = band; // the caller's points outlive the run
     return run_tolerance(job, asked.samples, asked.threads, progress_label);
 }

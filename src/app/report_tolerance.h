@@ -1,14 +1,11 @@
 // The tolerance run of one network for the report (--tolerance): its ladder between the
-// report's terminations at F and at every point of the sweep, run on the threads asked for.
+// report's terminations at F and at every point of the sweep, on the threads asked for.
 #pragma once
 
 #include "app/tolerance_run.h"
-#include "calc/band_sweep.h"
 #include "calc/network_check.h"
 
-#include <complex>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -23,9 +20,9 @@ struct tolerance_settings {
     unsigned threads = 0; // 0: every core; the figures are the same for any number
 };
 
-// The ladder's three places from the source side, Z1 at the source and Z2 at the load at F and,
-// with a sweep, at each of its points.
-tolerance_result ladder_tolerance(std::span<const ladder_part> ladder, std::complex<double> source,
-                                  std::complex<double> load, double f_hz,
-                                  const std::optional<sweep_band>& sweep,
+// The ladder's three places from the source side between the terminations at F and, for a
+// band, at each of its points (empty: no band).
+tolerance_result ladder_tolerance(std::span<const ladder_part> ladder,
+                                  const termination_point& at_f,
+                                  std::span<const termination_point> band,
                                   const tolerance_settings& asked, std::string_view progress_label);
