@@ -164,8 +164,8 @@ void write_tolerance(json_writer& w, const part_choice& choice, const report_set
     json_raw_member(w, "samples", std::to_string(counts.builds));
     json_raw_member(w, "seed", std::to_string(asked.seed));
     json_text_member(w, "distribution", distribution_name(asked.distribution));
-    json_double_member(w, "inductor_tolerance", double(asked.inductor_percent) / 100.0);
-    json_double_member(w, "capacitor_tolerance", double(asked.capacitor_percent) / 100.0);
+    json_double_member(w, "inductor_tolerance", tolerance_fraction(asked.inductor_percent));
+    json_double_member(w, "capacitor_tolerance", tolerance_fraction(asked.capacitor_percent));
     write_share(w, "yield_vswr_1_5", counts.within_vswr_1_5, counts.builds);
     write_share(w, "yield_vswr_2", counts.within_vswr_2, counts.builds);
     if (settings.sweep) {

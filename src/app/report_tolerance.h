@@ -20,6 +20,10 @@ struct tolerance_settings {
     unsigned threads = 0; // 0: every core; the figures are the same for any number
 };
 
+// A tolerance as the fraction the draws use: the percent as typed over 100 (2.3 gives 0.023,
+// not the single-precision 2.29999995 over 100).
+double tolerance_fraction(float percent);
+
 // The ladder's three places from the source side between the terminations at F and, for a
 // band, at each of its points (empty: no band).
 tolerance_result ladder_tolerance(std::span<const ladder_part> ladder,
