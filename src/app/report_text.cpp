@@ -168,8 +168,11 @@ std::string standard_text(const standard_parts& standard, const design_report& r
     return text;
 }
 
+// A share in percent, rounded down: 100.00 % only when every build is within.
 std::string share_text(std::uint64_t within, std::uint64_t builds) {
-    return formatted("%.2f", 100.0 * double(within) / double(builds)) + " %";
+    const std::uint64_t hundredths = within * 10000 / builds;
+    return std::to_string(hundredths / 100) + "." + std::to_string(hundredths % 100 / 10) +
+           std::to_string(hundredths % 10) + " %";
 }
 
 std::string vswr_text(double vswr) {
