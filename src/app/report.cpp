@@ -164,10 +164,11 @@ int run_report(const report_request& request) {
         write_standard_error("vellaro: cannot write the plot " + request.plot_path + ": " +
                              plot_error + "\n");
     }
-    if (!written || !plotted) {
+    if (!written) {
         return status_files_not_written;
     }
-    return status_normal_end;
+    // A PNG that cannot be written ends as the dialogue's screenshot does.
+    return plotted ? status_normal_end : status_png_not_written;
 }
 
 std::string report_help_text() {
@@ -264,13 +265,14 @@ std::string report_help_text() {
            "CSV rows with --csv. A line that is no design (a bad number, R1 not below R2)\n"
            "gives an error record and the rest go on. No files are written in this mode.\n"
            "Its exit status is 0 when every line succeeded, else the highest status of a\n"
-           "line (2 no design, 3 arithmetic fault).\n"
+           "line (2 no design, 3 arithmetic fault), or 7 when standard input could not be\n"
+           "read.\n"
            "\n"
-           "Exit status: 0 done; 1 a netlist or the plot could not be written; 2 usage\n"
-           "error, or R1 not below R2, or --spice, --sweep, --plot or --tolerance with F\n"
-           "not positive; 3 arithmetic fault: a network the values cannot make ends the\n"
-           "report after the lines made so far, with the screen's fault lines on standard\n"
-           "error, and no file is written.\n"
+           "Exit status: 0 done; 1 a netlist could not be written; 2 usage error, or R1 not\n"
+           "below R2, or --spice, --sweep, --plot or --tolerance with F not positive, or\n"
+           "--plot naming standard output; 3 arithmetic fault: a network the values cannot\n"
+           "make ends the report after the lines made so far, with the screen's fault lines\n"
+           "on standard error, and no file is written; 4 the plot could not be written.\n"
            "\n"
            "A tolerance run that takes over a second shows its progress on standard error\n"
            "when that is a terminal.\n";
