@@ -45,16 +45,21 @@ PY
 
 # The yields against the independent Monte Carlo: a Q-12 pi and T between tight and loose
 # capacitors (yields neither 0 nor 1 at F and over the band), the L networks with their
-# "through" places, a normal draw, and lossy parts (the losses stay as at F in both).
+# "through" places, a normal draw, lossy parts (the losses stay as at F in both), and complex
+# terminations, capacitive and inductive (the conjugate match, over the band their series models).
 while read -r name arguments; do
     # shellcheck disable=SC2086
     run "$name.json" --report $arguments --samples=20000 --json
     python3 - "$work/$name.json" "$reference" <<'PY' || fail "$name: yields off the reference"
 import json, math, subprocess, sys
 report = json.load(open(sys.argv[1]))
-r1, r2, f_hz = report["inputs"]["r1_ohm"], report["inputs"]["r2_ohm"], report["frequency_hz"]
+f_hz = report["frequency_hz"]
+# Over a band a termination R + jX is R in series with the L or C that has X at F.
+def at(z, f):
+    x = z["im"] * f / f_hz if z["im"] > 0 else z["im"] * f_hz / f
+    return [z["re"], x]
 def point(f):
-    return {"f_hz": f, "z1": [r1, 0], "z2": [r2, 0]}
+    return {"f_hz": f, "z1": at(report["inputs"]["z1"], f), "z2": at(report["inputs"]["z2"], f)}
 bad = []
 for network in report["networks"]:
     tolerance = network["tolerance"]
@@ -92,6 +97,8 @@ pi_tee 14 50 200 12 --tolerance=5,2 --sweep=13.95:14.05:9
 wide 3.5 50 600 10 --tolerance=10 --sweep=3.48:3.52:7
 normal 7.1 12.5 50 8 --tolerance=8,4 --distribution=normal --sweep=6.9:7.3:5
 lossy 14 50 200 20 --tolerance=3 --qu=80,400 --sweep=13.9:14.1:5
+complex 14 50 12.5-j20 8 --tolerance=5,3 --sweep=13.9:14.1:5
+inductive 7 35+j20 150-j40 6 --tolerance=10 --sweep=6.95:7.05:5
 CASES
 
 # The batch: the options hold for every line, each line's figures those of its own report.
