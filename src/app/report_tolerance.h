@@ -18,6 +18,8 @@ struct tolerance_settings {
     std::uint64_t samples = 10000;
     std::uint64_t seed = default_tolerance_seed;
     unsigned threads = 0; // 0: every core; the figures are the same for any number
+
+    bool operator==(const tolerance_settings&) const = default;
 };
 
 // A tolerance as the fraction the draws use: the percent as typed over 100 (2.3 gives 0.023,

@@ -239,14 +239,10 @@ TEST(CommandLine, LossesAndPower) {
 TEST(CommandLine, ToleranceAndItsCompanions) {
     const command_options plain = parse({"--report", "14", "50", "200", "5", "--tolerance=5"});
     ASSERT_EQ(plain.action, command_action::report) << plain.error;
-    ASSERT_TRUE(plain.report.tolerance.has_value());
-    const tolerance_settings& defaults = *plain.report.tolerance;
-    EXPECT_EQ(defaults.inductor_percent, 5.0f);
-    EXPECT_EQ(defaults.capacitor_percent, 5.0f);
-    EXPECT_EQ(defaults.distribution, tolerance_distribution::uniform);
-    EXPECT_EQ(defaults.samples, 10000u);
-    EXPECT_EQ(defaults.seed, default_tolerance_seed);
-    EXPECT_EQ(defaults.threads, 0u);
+    // One value is both tolerances; the documented defaults: uniform, 10000 builds, seed 1, every
+    // core.
+    EXPECT_EQ(plain.report.tolerance,
+              (tolerance_settings{5.0f, 5.0f, tolerance_distribution::uniform, 10000, 1, 0}));
     EXPECT_FALSE(parse({"--report", "14", "50", "200", "5"}).report.tolerance.has_value());
 
     // The companions may come first; each applies to every line of a batch.
@@ -254,13 +250,9 @@ TEST(CommandLine, ToleranceAndItsCompanions) {
         parse({"--report", "-", "--seed=18446744073709551615", "--samples", "100000000",
                "--tolerance=0,99.5", "--distribution=normal", "--threads=1024"});
     ASSERT_EQ(full.action, command_action::report) << full.error;
-    const tolerance_settings& given = *full.report.tolerance;
-    EXPECT_EQ(given.inductor_percent, 0.0f);
-    EXPECT_EQ(given.capacitor_percent, 99.5f);
-    EXPECT_EQ(given.distribution, tolerance_distribution::normal);
-    EXPECT_EQ(given.samples, 100000000u);
-    EXPECT_EQ(given.seed, UINT64_MAX);
-    EXPECT_EQ(given.threads, 1024u);
+    EXPECT_EQ(full.report.tolerance,
+              (tolerance_settings{0.0f, 99.5f, tolerance_distribution::normal, 100000000,
+                                  UINT64_MAX, 1024}));
 }
 
 TEST(CommandLine, BatchFromStandardInput) {
