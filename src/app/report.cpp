@@ -116,6 +116,7 @@ report_settings settings_of(const report_request& request, float f_mhz) {
     }
     settings.losses = request.losses;
     settings.power_watts = request.power_watts;
+    settings.tolerance = request.tolerance;
     // The band the user named judges the standard sets; a bare --sweep only displays.
     if (request.band) {
         settings.judging = band_of(*request.band, f_mhz);
@@ -139,6 +140,7 @@ std::string report_request_error(const report_request& request) {
                              : !request.plot_path.empty()     ? "--plot"
                              : !request.smith_path.empty()    ? "--smith"
                              : request.band                   ? "--band"
+                             : request.tolerance              ? "--tolerance"
                                                               : nullptr;
     if (needs_band != nullptr && !(in.f_mhz > 0.0f)) {
         return std::string(needs_band) +
@@ -196,10 +198,10 @@ int run_report(const report_request& request) {
     const bool charted =
         report.fault || request.smith_path.empty() ||
         write_smith_chart(smith_inputs_of(report, band), request.smith_path, smith_error);
-    const int output_status =
-        write_program_output(request.json  ? report_json(report, paths)
-                             : request.csv ? report_csv_header() + report_csv_row(1, report)
-                                           : report_text(report, paths));
+    const int output_status = write_program_output(
+        request.json  ? report_json(report, paths)
+        : request.csv ? report_csv_header(request.tolerance.has_value()) + report_csv_row(1, report)
+                      : report_text(report, paths));
     if (report.fault) {
         // The console's CR LF: a script sees one fault text whichever mode it ran.
         write_standard_error(with_crlf(fault_error_text(*report.fault)));
@@ -230,7 +232,8 @@ std::string report_help_text() {
     return "usage: vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR]\n"
            "                      [--sweep[=F1:F2[:N]]] [--plot=FILE.png] [--qu=QL[,QC]]\n"
            "                      [--band=F1:F2[:N]] [--smith=FILE.png] [--power=W]\n"
-           "                      [--json | --csv]\n"
+           "                      [--tolerance=TL[,TC] [--distribution=uniform|normal]\n"
+           "                      [--samples=N] [--seed=S] [--threads=N]] [--json | --csv]\n"
            "       vellaro --report - [the same options but --spice, --plot and --smith]\n"
            "\n"
            "Designs the four networks that match R1 to R2 ohms (in either order) at F MHz\n"
@@ -312,6 +315,26 @@ std::string report_help_text() {
            "                       RMS voltage across each capacitor (its reactance) and\n"
            "                       the RMS current through each inductor at F, and with\n"
            "                       --qu each part's dissipation\n"
+           "  --tolerance=TL[,TC]  build the exact parts of each network (and with --series\n"
+           "                       the best standard choice) --samples=N times (default\n"
+           "                       10000), each present inductor drawn within +-TL % and\n"
+           "                       each capacitor within +-TC % of its value (one value:\n"
+           "                       both), and count the builds with VSWR <= 1.5 and <= 2\n"
+           "                       at F (with --sweep also those with VSWR <= 2 at every\n"
+           "                       point of the band) and the worst VSWR at F; per part\n"
+           "                       the same with only that part drawn, the others exact;\n"
+           "                       for the part that costs most the range a trimmer must\n"
+           "                       cover: the narrowest holding the best setting of 99 %\n"
+           "                       of the first 1000 builds, and how many of those it\n"
+           "                       brings back to VSWR <= 1.5 at F\n"
+           "  --distribution=uniform|normal\n"
+           "                       uniform within the tolerance (default), or normal with\n"
+           "                       the tolerance as 3 sigma, a draw beyond it drawn again\n"
+           "  --samples=N          builds per network, 1 to 100000000 (default 10000)\n"
+           "  --seed=S             the draws' seed, 0 to 2^64 - 1 (default 1): the same\n"
+           "                       seed gives the same builds and the same figures\n"
+           "  --threads=N          the builds on N threads, 1 to 1024 (default every core);\n"
+           "                       the figures are the same bytes for every N\n"
            "  --json               the same report as JSON (docs/report-json.md)\n"
            "  --csv                a header and one row per design: inputs, parts, Q, check\n"
            "\n"
@@ -325,9 +348,12 @@ std::string report_help_text() {
            "read.\n"
            "\n"
            "Exit status: 0 done; 1 a netlist could not be written; 2 usage error, or\n"
-           "--spice, --sweep, --plot, --smith or --band with F not positive, or --plot or\n"
-           "--smith naming standard output; 3 arithmetic fault: a network the values cannot\n"
-           "make ends the report after the lines made so far, with the screen's fault\n"
-           "lines on standard error, and no file is written; 4 the plot or the Smith chart\n"
-           "could not be written.\n";
+           "--spice, --sweep, --plot, --smith, --band or --tolerance with F not positive,\n"
+           "or --plot or --smith naming standard output; 3 arithmetic fault: a network the\n"
+           "values cannot make ends the report after the lines made so far, with the\n"
+           "screen's fault lines on standard error, and no file is written; 4 the plot or\n"
+           "the Smith chart could not be written.\n"
+           "\n"
+           "A tolerance run that takes over a second shows its progress on standard error\n"
+           "when that is a terminal.\n";
 }

@@ -26,15 +26,7 @@ grep -q $'\r' "$work/out" && fail "plain report: CR in the output"
 [ "$(grep -c '^exact: ' "$work/out")" -eq 4 ] || fail "plain report: not four exact lines"
 
 # Usage errors: status 2, the reason, then the pointer to --help.
-while IFS='|' read -r message arguments; do
-    # shellcheck disable=SC2086
-    run --report $arguments
-    [ "$status" -eq 2 ] || fail "'$arguments': status $status, not 2"
-    printf 'vellaro: %s\nTry %s for more information.\n' "$message" "'vellaro --help'" \
-        >"$work/expected"
-    cmp -s "$work/err" "$work/expected" || fail "'$arguments': stderr $(cat "$work/err")"
-    [ -s "$work/out" ] && fail "'$arguments': stdout not empty"
-done <<'CASES'
+usage_errors "$vellaro" --report <<'CASES'
 --report needs four values, F R1 R2 Q; Q is missing|14 50 200
 F '14MHz' is not a number|14MHz 50 200 5
 Q '5x' is not a number|14 50 200 5x
