@@ -367,6 +367,17 @@ const report_options = [
      }},
     {controls: ['plot'], words: ([plot]) => plot ? ['--plot=vellaro-plot.png'] : []},
     {controls: ['smith'], words: ([smith]) => smith ? ['--smith=vellaro-smith.png'] : []},
+    // Its companions count only with a tolerance, as on the command line.
+    {controls: ['tolerance-coils', 'tolerance-capacitors', 'distribution', 'samples', 'seed'],
+     words: ([coils, capacitors, distribution, samples, seed]) => {
+         if (!coils && !capacitors) {
+             return [];
+         }
+         const given = (option, value) => value ? ['--' + option + '=' + value] : [];
+         return ['--tolerance=' + coils + (capacitors ? ',' + capacitors : ''),
+                 ...given('distribution', distribution), ...given('samples', samples),
+                 ...given('seed', seed)];
+     }},
     {controls: ['judge-from', 'judge-to', 'judge-points'],
      words: ([from, to, points]) =>
          from || to || points ? ['--band=' + from + ':' + to + (points ? ':' + points : '')] : []},

@@ -24,6 +24,10 @@
 
 namespace {
 
+// The page works out the report while it waits, on its one thread: a million builds of each
+// network take about a second and a half there, the command line's hundred million minutes.
+constexpr std::uint64_t page_most_samples = 1'000'000;
+
 std::optional<dialogue_values> values_of_this_run;
 std::string text_of_this_call;
 // A picture of the last report (the band plot, the Smith chart) as the page's canvas takes it.
@@ -63,6 +67,10 @@ command_options options_of(const dialogue_values& values, std::string_view words
     inputs.r1 = values.r1;
     inputs.r2 = values.r2;
     inputs.q_target = values.q_target;
+    // The page's WebAssembly has one thread; the figures are the same bytes for any count.
+    if (parsed.report.tolerance) {
+        parsed.report.tolerance->threads = 1;
+    }
     return parsed;
 }
 
@@ -93,6 +101,11 @@ std::string report_of(const dialogue_values& values, std::string_view words) {
                (parsed.error.empty() ? std::string("unusable options") : parsed.error) + "\n";
     }
     const report_request& request = parsed.report;
+    if (request.tolerance && request.tolerance->samples > page_most_samples) {
+        return "vellaro: the page builds at most " + std::to_string(page_most_samples) +
+               " times a network (--samples=" + std::to_string(request.tolerance->samples) +
+               "); vellaro --report on the desktop builds more\n";
+    }
     if (const std::string error = report_request_error(request); !error.empty()) {
         return "vellaro: " + error + "\n";
     }

@@ -425,7 +425,8 @@ test('Tab is a blank in the screen; Escape then Tab reaches every control, Shift
                        'Tab between two values');
     const order = await focus_order();
     assert.equal(order[0], 'keys');
-    for (const id of ['x1', 'x2', 'series', 'judge-from', 'judge-points', 'save-json', 'report']) {
+    for (const id of ['x1', 'x2', 'series', 'tolerance-coils', 'distribution', 'seed', 'judge-from',
+                      'judge-points', 'save-json', 'report']) {
         assert.ok(order.includes(id), id + ' is not in ' + order.join(' '));
     }
     await page.keyboard.press('Escape');
@@ -631,4 +632,50 @@ test('a complex termination and a judging band: the desktop\'s report, the link,
         assert.equal(message.status, 2, word);
         assert.equal(await page.textContent('#report'), message.text.split('\n')[0] + '\n', word);
     }
+});
+
+test('tolerances: the desktop\'s figures built on one thread, the link, the page\'s limit',
+     async () => {
+    await fresh_page();
+    await type_lines(['14', '50', '200', '5']);
+    await page.waitForFunction(() => !document.getElementById('save-text').disabled);
+    await page.fill('#tolerance-coils', '5');
+    await page.fill('#tolerance-capacitors', '2');
+    await page.selectOption('#distribution', 'normal');
+    await page.fill('#samples', '2000');
+    await page.fill('#seed', '7');
+    await page.press('#seed', 'Tab');
+    const words = ['14', '50', '200', '5', '--tolerance=5,2', '--distribution=normal',
+                   '--samples=2000', '--seed=7'];
+    // The desktop's run on every core: the figures do not depend on the count of threads.
+    const report = desktop_report(words);
+    assert.equal(report.status, 0);
+    assert.match(report.text, /tolerance of the exact parts: /);
+    assert.equal(await page.textContent('#report'), report.text);
+    assert.equal(await page.textContent('#command'), 'vellaro --report ' + words.join(' '));
+    const [download] = await Promise.all([page.waitForEvent('download'),
+                                          page.click('#save-csv')]);
+    const saved = path.join(work, 'saved-tolerance.csv');
+    await download.saveAs(saved);
+    assert_same_figures(readFileSync(saved, 'latin1'), desktop_report([...words, '--csv']).text,
+                        'CSV with tolerances');
+    const link = page.url();
+    assert.match(link, /&tolerance-coils=5&tolerance-capacitors=2&distribution=normal&samples=2000&seed=7$/);
+    await page.goto('about:blank');
+    await page.goto(link);
+    await page.waitForFunction(() => !document.getElementById('save-text').disabled);
+    assert.equal(await page.inputValue('#distribution'), 'normal');
+    assert.equal(await page.textContent('#report'), report.text);
+    // The command line's refusal, and the page's own limit of builds.
+    await page.fill('#tolerance-coils', '100');
+    await page.press('#tolerance-coils', 'Tab');
+    const refused = desktop_report(['14', '50', '200', '5', '--tolerance=100,2']);
+    assert.equal(refused.status, 2);
+    assert.equal(await page.textContent('#report'), refused.text.split('\n')[0] + '\n');
+    await page.fill('#tolerance-coils', '5');
+    await page.fill('#samples', '1000001');
+    await page.press('#samples', 'Tab');
+    assert.equal(await page.textContent('#report'),
+                 'vellaro: the page builds at most 1000000 times a network (--samples=1000001); ' +
+                 'vellaro --report on the desktop builds more\n');
 });
