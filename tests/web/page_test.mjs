@@ -571,18 +571,47 @@ test('the shared link brings back the values and options; the report saves as te
                  desktop_report([...values, '--power=-1']).text.split('\n')[0] + '\n');
 });
 
-// The report's words for the page's fields, as a user of the command line types them.
-test('a complex termination and a judging band: the desktop\'s report, the link, the refusals',
-     async () => {
+// The worked example's values typed, its report shown.
+async function worked_example_report() {
     await fresh_page();
     await type_lines(['14', '50', '200', '5']);
     await page.waitForFunction(() => !document.getElementById('save-text').disabled);
-    await page.fill('#x2', '-20');
-    await page.selectOption('#series', 'E12');
-    await page.fill('#judge-from', '12');
-    await page.fill('#judge-to', '16');
-    await page.fill('#judge-points', '41');
-    await page.press('#judge-points', 'Tab');
+}
+
+// Report options typed or chosen in order, the focus then moved on as a user does, so the report
+// follows them.
+async function set_options(options) {
+    for (const [id, value] of options) {
+        const select = await page.evaluate((field) => document.getElementById(field).tagName ===
+                                                      'SELECT', id);
+        await (select ? page.selectOption('#' + id, value) : page.fill('#' + id, value));
+    }
+    await page.press('#' + options[options.length - 1][0], 'Tab');
+}
+
+// The file a button saves, under this name in the scratch folder.
+async function saved_file(button, name) {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
+    const saved = path.join(work, name);
+    await download.saveAs(saved);
+    return saved;
+}
+
+// The page opened afresh on the address it shows now, its report made again.
+async function reopen_shared_link() {
+    const link = page.url();
+    await page.goto('about:blank');
+    await page.goto(link);
+    await page.waitForFunction(() => !document.getElementById('save-text').disabled);
+    return link;
+}
+
+// The report's words for the page's fields, as a user of the command line types them.
+test('a complex termination and a judging band: the desktop\'s report, the link, the refusals',
+     async () => {
+    await worked_example_report();
+    await set_options([['x2', '-20'], ['series', 'E12'], ['judge-from', '12'], ['judge-to', '16'],
+                       ['judge-points', '41']]);
     await page.check('#smith');
     await page.waitForFunction(() => !document.getElementById('smith-picture').hidden);
     const words = ['14', '50', '200-j20', '5', '--series=E12', '--smith=vellaro-smith.png',
@@ -596,36 +625,26 @@ test('a complex termination and a judging band: the desktop\'s report, the link,
     assert_same_screen(await canvas_pixels('smith-picture'), png_pixels(smith),
                        'Smith chart of a complex load');
     assert.equal(await page.textContent('#command'), 'vellaro --report ' + words.join(' '));
-    const [download] = await Promise.all([page.waitForEvent('download'),
-                                          page.click('#save-json')]);
-    const saved = path.join(work, 'saved-complex.json');
-    await download.saveAs(saved);
+    const saved = await saved_file('#save-json', 'saved-complex.json');
     assert_same_figures(readFileSync(saved, 'latin1'), desktop_report([...words, '--json']).text,
                         'JSON of a complex termination');
     // The link carries the reactance and the band and brings back the same report.
-    const link = page.url();
-    assert.match(link, /&x2=-20&series=E12&smith=1&judge-from=12&judge-to=16&judge-points=41$/);
-    await page.goto('about:blank');
-    await page.goto(link);
-    await page.waitForFunction(() => !document.getElementById('save-text').disabled);
+    assert.match(await reopen_shared_link(),
+                 /&x2=-20&series=E12&smith=1&judge-from=12&judge-to=16&judge-points=41$/);
     assert.equal(await page.inputValue('#x2'), '-20');
     assert.equal(await page.inputValue('#judge-points'), '41');
     assert.equal(await page.textContent('#report'), report.text);
     // A positive reactance on the other side, with or without its sign.
     for (const reactance of ['+5', '5']) {
-        await page.fill('#x1', reactance);
-        await page.press('#x1', 'Tab');
+        await set_options([['x1', reactance]]);
         assert.equal(await page.textContent('#report'),
                      desktop_report(['14', '50+j5', '200-j20', '5', '--series=E12',
                                      '--band=12:16:41', '--smith=' + smith]).text, reactance);
     }
     // What the option reader refuses gets its message, as on the command line.
-    for (const [field, value, word] of [['#x1', '5j', '50+j5j'], ['#x1', '--5', '50-j-5'],
-                                        ['#judge-to', '', '--band=12::41']]) {
-        await page.fill('#x1', '');
-        await page.fill('#judge-to', '16');
-        await page.fill(field, value);
-        await page.press(field, 'Tab');
+    for (const [field, value, word] of [['x1', '5j', '50+j5j'], ['x1', '--5', '50-j-5'],
+                                        ['judge-to', '', '--band=12::41']]) {
+        await set_options([['x1', ''], ['judge-to', '16'], [field, value]]);
         const refused = word.startsWith('--') ? ['14', '50', '200', '5', word]
                                               : ['14', word, '200', '5'];
         const message = desktop_report(refused);
@@ -636,15 +655,9 @@ test('a complex termination and a judging band: the desktop\'s report, the link,
 
 test('tolerances: the desktop\'s figures built on one thread, the link, the page\'s limit',
      async () => {
-    await fresh_page();
-    await type_lines(['14', '50', '200', '5']);
-    await page.waitForFunction(() => !document.getElementById('save-text').disabled);
-    await page.fill('#tolerance-coils', '5');
-    await page.fill('#tolerance-capacitors', '2');
-    await page.selectOption('#distribution', 'normal');
-    await page.fill('#samples', '2000');
-    await page.fill('#seed', '7');
-    await page.press('#seed', 'Tab');
+    await worked_example_report();
+    await set_options([['tolerance-coils', '5'], ['tolerance-capacitors', '2'],
+                       ['distribution', 'normal'], ['samples', '2000'], ['seed', '7']]);
     const words = ['14', '50', '200', '5', '--tolerance=5,2', '--distribution=normal',
                    '--samples=2000', '--seed=7'];
     // The desktop's run on every core: the figures do not depend on the count of threads.
@@ -653,28 +666,19 @@ test('tolerances: the desktop\'s figures built on one thread, the link, the page
     assert.match(report.text, /tolerance of the exact parts: /);
     assert.equal(await page.textContent('#report'), report.text);
     assert.equal(await page.textContent('#command'), 'vellaro --report ' + words.join(' '));
-    const [download] = await Promise.all([page.waitForEvent('download'),
-                                          page.click('#save-csv')]);
-    const saved = path.join(work, 'saved-tolerance.csv');
-    await download.saveAs(saved);
+    const saved = await saved_file('#save-csv', 'saved-tolerance.csv');
     assert_same_figures(readFileSync(saved, 'latin1'), desktop_report([...words, '--csv']).text,
                         'CSV with tolerances');
-    const link = page.url();
-    assert.match(link, /&tolerance-coils=5&tolerance-capacitors=2&distribution=normal&samples=2000&seed=7$/);
-    await page.goto('about:blank');
-    await page.goto(link);
-    await page.waitForFunction(() => !document.getElementById('save-text').disabled);
+    assert.match(await reopen_shared_link(),
+                 /&tolerance-coils=5&tolerance-capacitors=2&distribution=normal&samples=2000&seed=7$/);
     assert.equal(await page.inputValue('#distribution'), 'normal');
     assert.equal(await page.textContent('#report'), report.text);
     // The command line's refusal, and the page's own limit of builds.
-    await page.fill('#tolerance-coils', '100');
-    await page.press('#tolerance-coils', 'Tab');
+    await set_options([['tolerance-coils', '100']]);
     const refused = desktop_report(['14', '50', '200', '5', '--tolerance=100,2']);
     assert.equal(refused.status, 2);
     assert.equal(await page.textContent('#report'), refused.text.split('\n')[0] + '\n');
-    await page.fill('#tolerance-coils', '5');
-    await page.fill('#samples', '1000001');
-    await page.press('#samples', 'Tab');
+    await set_options([['tolerance-coils', '5'], ['samples', '1000001']]);
     assert.equal(await page.textContent('#report'),
                  'vellaro: the page builds at most 1000000 times a network (--samples=1000001); ' +
                  'vellaro --report on the desktop builds more\n');
