@@ -2,6 +2,7 @@
 
 #include "app/report_output.h"
 #include "app/report_plot.h"
+#include "app/report_touchstone.h"
 #include "app/spice_netlist.h"
 #include "calc/designs.h"
 #include "platform/console.h"
@@ -41,28 +42,74 @@ std::string netlist_of(const part_choice& choice, const report_inputs& inputs,
     return spice_netlist(circuit);
 }
 
-// Writes the netlists; the paths written, or an error line for standard error.
-bool write_netlists(const std::string& directory, const design_report& report,
-                    std::vector<std::string>& paths, std::string& error_line) {
-    std::string reason;
-    if (!make_directory(directory, reason)) {
-        error_line = "vellaro: cannot make the directory " + directory + ": " + reason + "\n";
-        return false;
+// A set of files asked for: its directory, its files, what they are called, where the paths
+// written go.
+struct file_set {
+    const std::string& directory;
+    std::vector<report_file> files;
+    const char* what;
+    std::vector<std::string>& paths;
+};
+
+// "the netlists", "the Touchstone files", "the netlists and the Touchstone files".
+std::string sets_named(const std::vector<file_set>& sets) {
+    std::string names;
+    for (const file_set& set : sets) {
+        names += (names.empty() ? "the " : " and the ") + std::string(set.what);
     }
-    const std::vector<netlist_file> netlists = report_netlists(report);
+    return names;
+}
+
+// Writes every file of the sets, all or none; the paths written, or an error line for standard
+// error.
+bool write_file_sets(const std::vector<file_set>& sets, std::string& error_line) {
+    std::string reason;
     std::vector<file_to_write> files;
-    for (const netlist_file& file : netlists) {
-        files.push_back({(std::filesystem::path(directory) / file.file_name).string(), file.text});
+    std::vector<std::size_t> set_of_file;
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+        if (!make_directory(sets[s].directory, reason)) {
+            error_line =
+                "vellaro: cannot make the directory " + sets[s].directory + ": " + reason + "\n";
+            return false;
+        }
+        for (const report_file& file : sets[s].files) {
+            files.push_back(
+                {(std::filesystem::path(sets[s].directory) / file.file_name).string(), file.text});
+            set_of_file.push_back(s);
+        }
     }
     // All or none: a failure leaves no set half replaced.
     if (!write_files_all_or_none(files, reason)) {
-        error_line = "vellaro: cannot write the netlists: " + reason + "\n";
+        error_line = "vellaro: cannot write " + sets_named(sets) + ": " + reason + "\n";
         return false;
     }
-    for (const file_to_write& file : files) {
-        paths.push_back(file.path);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        sets[set_of_file[i]].paths.push_back(files[i].path);
     }
     return true;
+}
+
+// The netlists and the Touchstone files the request asks for, written all or none.
+bool write_report_files(const report_request& request, const design_report& report,
+                        written_files& written, std::string& error_line) {
+    std::vector<file_set> sets;
+    if (!request.spice_directory.empty()) {
+        sets.push_back(
+            {request.spice_directory, report_netlists(report), "netlists", written.netlists});
+    }
+    if (!request.touchstone_directory.empty()) {
+        std::vector<report_file> files;
+        std::string reason;
+        const sweep_band band =
+            band_of(request.sweep.value_or(sweep_request{}), request.inputs.f_mhz);
+        if (!report_touchstone_files(report, band, files, reason)) {
+            error_line = "vellaro: cannot write the Touchstone files: " + reason + "\n";
+            return false;
+        }
+        sets.push_back({request.touchstone_directory, std::move(files), "Touchstone files",
+                        written.touchstone});
+    }
+    return sets.empty() || write_file_sets(sets, error_line);
 }
 
 } // namespace
@@ -92,10 +139,11 @@ std::string report_request_error(const report_request& request) {
         return "R1 must be smaller than R2 (R1 = " + float_text(in.r1) +
                ", R2 = " + float_text(in.r2) + ")";
     }
-    const char* needs_band = !request.spice_directory.empty() ? "--spice"
-                             : request.sweep                  ? "--sweep"
-                             : !request.plot_path.empty()     ? "--plot"
-                                                              : nullptr;
+    const char* needs_band = !request.spice_directory.empty()        ? "--spice"
+                             : !request.touchstone_directory.empty() ? "--touchstone"
+                             : request.sweep                         ? "--sweep"
+                             : !request.plot_path.empty()            ? "--plot"
+                                                                     : nullptr;
     if (needs_band != nullptr && !(in.f_mhz > 0.0f)) {
         return std::string(needs_band) +
                " needs a positive frequency (F = " + float_text(in.f_mhz) + ")";
@@ -109,15 +157,14 @@ std::vector<netlist_file> report_netlists(const design_report& report) {
         if (!network.complete) {
             continue;
         }
-        const std::string heading = "vellaro network " + std::to_string(network.network->number) +
-                                    ", " + std::string(network.network->name) + ": ";
+        const std::string heading = report_file_heading(network) + ": ";
         const std::string name(network.network->netlist_name);
         files.push_back({name, netlist_of(network.printed, report.inputs, heading + network.line)});
         const std::optional<standard_parts>& standard = network.standard;
         if (standard && standard->missing_label.empty()) {
             // Beside the printed network's: network1_pi_E12_best.cir.
             const std::string series(e_series_name(*report.settings.series));
-            files.push_back({name.substr(0, name.size() - 4) + "_" + series + "_best.cir",
+            files.push_back({report_file_base(network) + "_" + series + "_best.cir",
                              netlist_of(standard->best, report.inputs,
                                         heading + series + " best: " + standard->best.line)});
         }
@@ -133,11 +180,10 @@ int run_report(const report_request& request) {
     }
 
     const design_report report = make_design_report(in, settings_of(request, in.f_mhz));
-    std::vector<std::string> paths;
+    written_files paths;
     std::string write_error;
-    // A faulted run writes no netlists: a failed command leaves no half set of files behind.
-    const bool written = report.fault || request.spice_directory.empty() ||
-                         write_netlists(request.spice_directory, report, paths, write_error);
+    // A faulted run writes no files: a failed command leaves no half set of files behind.
+    const bool written = report.fault || write_report_files(request, report, paths, write_error);
     std::string plot_error;
     const bool plotted =
         report.fault || request.plot_path.empty() ||
@@ -170,9 +216,9 @@ int run_report(const report_request& request) {
 
 std::string report_help_text() {
     return "usage: vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR]\n"
-           "                      [--sweep[=F1:F2[:N]]] [--plot=FILE.png] [--qu=QL[,QC]]\n"
-           "                      [--power=W] [--json | --csv]\n"
-           "       vellaro --report - [the same options but --spice and --plot]\n"
+           "                      [--touchstone=DIR] [--sweep[=F1:F2[:N]]] [--plot=FILE.png]\n"
+           "                      [--qu=QL[,QC]] [--power=W] [--json | --csv]\n"
+           "       vellaro --report - [the same options but --spice, --touchstone, --plot]\n"
            "\n"
            "Designs the four networks that match R1 to R2 ohms (R1 < R2) at F MHz for the\n"
            "loaded Q asked for, without the dialogue, and prints one block per network:\n"
@@ -206,6 +252,16 @@ std::string report_help_text() {
            "                       with --series also network1_pi_E12_best.cir ... of the\n"
            "                       best standard choice; with --qu they carry the parts'\n"
            "                       loss resistances\n"
+           "  --touchstone=DIR     write each network into DIR (made when missing) as a\n"
+           "                       Touchstone 1.1 two-port of its S-parameters over the\n"
+           "                       sweep's points (the default band without --sweep):\n"
+           "                       network1_pi.s2p ... network4_series_c.s2p; port 1 at\n"
+           "                       the R1 terminal, port 2 at the R2 terminal, both on\n"
+           "                       50 ohm ('# MHz S RI R 50': renormalised to R1 and R2,\n"
+           "                       S11 is the match's reflection); the design's parts in\n"
+           "                       full single precision (the 'exact:' line), with --qu\n"
+           "                       their losses, with --series also ..._E12_best.s2p;\n"
+           "                       netlists and these files are written all or none\n"
            "  --sweep[=F1:F2[:N]]  each network of printed parts over the band F1 to F2 MHz\n"
            "                       in N points (default 201; a bare --sweep is 0.5 F to\n"
            "                       1.5 F): return loss, |Gamma|, VSWR and transducer gain\n"
@@ -242,9 +298,9 @@ std::string report_help_text() {
            "Its exit status is 0 when every line succeeded, else the highest status of a\n"
            "line (2 no design, 3 arithmetic fault).\n"
            "\n"
-           "Exit status: 0 done; 1 a netlist or the plot could not be written; 2 usage\n"
-           "error, or R1 not below R2, or --spice, --sweep or --plot with F not positive;\n"
-           "3 arithmetic fault: a network the values cannot make ends the report after the\n"
-           "lines made so far, with the screen's fault lines on standard error, and no file\n"
-           "is written.\n";
+           "Exit status: 0 done; 1 a netlist, a Touchstone file or the plot could not be\n"
+           "written; 2 usage error, or R1 not below R2, or --spice, --touchstone, --sweep\n"
+           "or --plot with F not positive; 3 arithmetic fault: a network the values cannot\n"
+           "make ends the report after the lines made so far, with the screen's fault lines\n"
+           "on standard error, and no file is written.\n";
 }

@@ -320,10 +320,19 @@ void write_settings(json_writer& w, const report_settings& settings) {
     }
 }
 
+void write_paths(json_writer& w, std::string_view key, const std::vector<std::string>& paths) {
+    json_key(w, key, root_indent);
+    json_open_array(w);
+    for (const std::string& path : paths) {
+        json_element(w);
+        json_text(w, path);
+    }
+    json_close(w);
+}
+
 } // namespace
 
-void write_report_members(json_writer& w, const design_report& report,
-                          const std::vector<std::string>& netlist_paths) {
+void write_report_members(json_writer& w, const design_report& report, const written_files& files) {
     json_raw_member(w, "schema", std::to_string(report_json_schema), root_indent);
     write_inputs(w, report);
     write_settings(w, report.settings);
@@ -341,21 +350,15 @@ void write_report_members(json_writer& w, const design_report& report,
         json_raw(w, "null");
         json_raw_member(w, "fault_kind", "null");
     }
-    json_key(w, "netlists", root_indent);
-    json_open_array(w);
-    for (const std::string& path : netlist_paths) {
-        json_element(w);
-        json_text(w, path);
-    }
-    json_close(w);
+    write_paths(w, "netlists", files.netlists);
+    write_paths(w, "touchstone_files", files.touchstone);
 }
 
-std::string report_json(const design_report& report,
-                        const std::vector<std::string>& netlist_paths) {
+std::string report_json(const design_report& report, const written_files& files) {
     std::string text;
     json_writer w{text, false, {}};
     json_open_object(w);
-    write_report_members(w, report, netlist_paths);
+    write_report_members(w, report, files);
     json_close(w, 0);
     return text + "\n";
 }

@@ -195,10 +195,22 @@ std::string raised_q_text(const design_report& report) {
            float_text(in.r1) + " to " + float_text(in.r2) + " ohms\n";
 }
 
+// "SPICE netlists: a.cir b.cir", a line; nothing when there are none.
+std::string paths_text(std::string_view heading, const std::vector<std::string>& paths) {
+    if (paths.empty()) {
+        return {};
+    }
+    std::string text(heading);
+    for (const std::string& path : paths) {
+        text += ' ';
+        text += path;
+    }
+    return text + "\n";
+}
+
 } // namespace
 
-std::string report_text(const design_report& report,
-                        const std::vector<std::string>& netlist_paths) {
+std::string report_text(const design_report& report, const written_files& files) {
     const report_inputs& in = report.inputs;
     std::string text = "Matching R1 = " + float_text(in.r1) + " ohm to R2 = " + float_text(in.r2) +
                        " ohm at " + float_text(in.f_mhz) + " MHz, Q = " + float_text(in.q_target) +
@@ -225,13 +237,8 @@ std::string report_text(const design_report& report,
         text += '\n';
         text += network_text(network, report);
     }
-    if (!netlist_paths.empty()) {
-        text += "\nSPICE netlists:";
-        for (const std::string& path : netlist_paths) {
-            text += ' ';
-            text += path;
-        }
-        text += "\n";
-    }
+    text += paths_text("\nSPICE netlists:", files.netlists);
+    text += paths_text(files.netlists.empty() ? "\nTouchstone files:" : "Touchstone files:",
+                       files.touchstone);
     return text;
 }

@@ -8,8 +8,9 @@
 #include <string_view>
 
 inline constexpr int status_normal_end = 0;
-inline constexpr int status_input_ended = 1;       // the dialogue
-inline constexpr int status_files_not_written = 1; // the report: a netlist or the plot
+inline constexpr int status_input_ended = 1; // the dialogue
+inline constexpr int status_files_not_written =
+    1; // the report: a netlist, a Touchstone file, the plot
 inline constexpr int status_usage_error = 2;
 inline constexpr int status_arithmetic_fault = 3;
 inline constexpr int status_screenshot_not_written = 4;

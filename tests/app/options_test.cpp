@@ -281,9 +281,9 @@ TEST(CommandLine, ErrorTextPointsToHelp) {
 // A value each option accepts, so that only the mode can make it a mistake.
 std::string accepted_form(const command_option& entry) {
     static const std::map<std::string_view, std::string_view> values{
-        {"display", "window"}, {"input", "window"}, {"screenshot", "a.png"},
-        {"series", "E12"},     {"spice", "nets"},   {"plot", "a.png"},
-        {"qu", "100"},         {"power", "5"},      {"sweep", "1:2"}};
+        {"display", "window"}, {"input", "window"}, {"screenshot", "a.png"}, {"series", "E12"},
+        {"spice", "nets"},     {"plot", "a.png"},   {"touchstone", "s2p"},   {"qu", "100"},
+        {"power", "5"},        {"sweep", "1:2"}};
     const std::string name = "--" + std::string(entry.name);
     if (entry.argument == option_argument::none) {
         return name;
