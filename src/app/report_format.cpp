@@ -8,6 +8,15 @@
 #include <cstdio>
 #include <limits>
 
+std::string impedance_text(std::complex<double> z) {
+    if (std::isinf(z.real())) {
+        return "open circuit";
+    }
+    const char* sign =
+        std::signbit(z.imag()) && formatted("%.6g", z.imag()) != "0" ? " - j" : " + j";
+    return formatted("%.6g", z.real()) + sign + formatted("%.6g", std::abs(z.imag())) + " ohm";
+}
+
 std::string decibels(double value, const char* format) {
     if (std::isinf(value)) {
         return value > 0 ? "infinite" : "-infinite";

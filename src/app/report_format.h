@@ -5,9 +5,12 @@
 #include "app/number_text.h"
 #include "app/report_networks.h"
 
+#include <complex>
 #include <string>
 #include <string_view>
 
+// "49.9945 + j0.00465113 ohm", six significant figures; "open circuit" for an infinite part.
+std::string impedance_text(std::complex<double> z);
 // A figure in dB, or "infinite" / "-infinite".
 std::string decibels(double value, const char* format);
 // The shortest text that reads back as the same double; "infinity" / "-infinity" as JSON

@@ -6,15 +6,6 @@
 
 namespace {
 
-std::string impedance_text(std::complex<double> z) {
-    if (std::isinf(z.real())) {
-        return "open circuit";
-    }
-    const char* sign =
-        std::signbit(z.imag()) && formatted("%.6g", z.imag()) != "0" ? " - j" : " + j";
-    return formatted("%.6g", z.real()) + sign + formatted("%.6g", std::abs(z.imag())) + " ohm";
-}
-
 std::string figures_text(const match_figures& check) {
     std::string text = "Zin = " + impedance_text(check.input_impedance);
     text += ", |Gamma| = " + formatted("%.6f", check.reflection_magnitude);
