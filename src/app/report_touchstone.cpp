@@ -12,8 +12,9 @@ std::string inputs_line(const report_inputs& in) {
 }
 
 std::string band_line(const sweep_band& band) {
-    return "Frequencies: " + double_text(band.start_hz / 1e6) + " to " +
-           double_text(band.stop_hz / 1e6) + " MHz in " + std::to_string(band.points) + " points";
+    return "Frequencies: " + formatted("%.6g", band.start_hz / 1e6) + " to " +
+           formatted("%.6g", band.stop_hz / 1e6) + " MHz in " + std::to_string(band.points) +
+           " points";
 }
 
 std::vector<std::string> header_lines(const std::string& designed, const part_choice& choice,
