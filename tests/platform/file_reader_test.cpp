@@ -39,6 +39,7 @@ TEST_F(NamedFile, GivesEveryByteOfARegularFileUpToTheLimit) {
 
 TEST_F(NamedFile, RefusesWhatIsNoReadableRegularFileOfBoundedSize) {
     put(directory_ / "big.s1p", std::string(1025, 'x'));
+    put(directory_ / "huge.s1p", std::string((1u << 20) + 1, 'x'));
     ASSERT_EQ(::mkfifo((directory_ / "pipe").c_str(), 0600), 0);
     const struct {
         fs::path path;
@@ -51,6 +52,9 @@ TEST_F(NamedFile, RefusesWhatIsNoReadableRegularFileOfBoundedSize) {
         {directory_ / "pipe", 100, "is not a regular file"},
         {"/dev/zero", 100, "is not a regular file"},
         {directory_ / "big.s1p", 1024, "is larger than 1024 bytes"},
+        {directory_ / "huge.s1p", 1u << 20, "is larger than 1 MiB"},
+        // A size of 0 that says nothing: the read itself stops at the limit.
+        {"/proc/self/maps", 10, "is larger than 10 bytes"},
         {directory_ / "missing" / "x.s1p", 100, "no such file"},
         {directory_ / "big.s1p" / "x.s1p", 100, "Not a directory"},
     };
@@ -63,17 +67,13 @@ TEST_F(NamedFile, RefusesWhatIsNoReadableRegularFileOfBoundedSize) {
     }
 }
 
-TEST_F(NamedFile, NamesTheLimitInMebibytesAndRefusesAFileWithoutReadPermission) {
-    put(directory_ / "big.s1p", std::string((1u << 20) + 1, 'x'));
-    std::string bytes;
-    std::string error;
-    EXPECT_FALSE(read_named_file((directory_ / "big.s1p").string(), 1u << 20, bytes, error));
-    EXPECT_EQ(error, "is larger than 1 MiB");
-
+TEST_F(NamedFile, RefusesAFileWithoutReadPermission) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root reads every file";
     }
     put(directory_ / "locked.s1p", "14 0 0\n");
+    std::string bytes;
+    std::string error;
     ASSERT_EQ(::chmod((directory_ / "locked.s1p").c_str(), 0), 0);
     EXPECT_FALSE(read_named_file((directory_ / "locked.s1p").string(), 100, bytes, error));
     EXPECT_EQ(error, "Permission denied");
