@@ -2,6 +2,7 @@
 
 #include "app/design_values.h"
 #include "platform/core/number_reader.h"
+#include "platform/os/file_writer.h"
 #include "status/exit_status.h"
 
 #include <getopt.h>
@@ -165,11 +166,16 @@ std::string apply_input(parse_state& state, const char* value) {
     return {};
 }
 
-// A value that names a file or a directory: refused only when empty.
+// A value that names a file or a directory: refused when empty, and when it is standard output,
+// where the program writes its own output (the dialogue, the report).
 std::string take_path(std::string& path, const char* value, std::string_view option,
                       std::string_view what) {
     if (*value == '\0') {
         return "option '--" + std::string(option) + "' needs " + std::string(what);
+    }
+    if (names_standard_output(value)) {
+        return "option '--" + std::string(option) + "' names standard output ('" +
+               std::string(value) + "'), where the program's own output goes";
     }
     path = value;
     return {};

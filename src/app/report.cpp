@@ -208,10 +208,11 @@ int run_report(const report_request& request) {
         write_standard_error("vellaro: cannot write the plot " + request.plot_path + ": " +
                              plot_error + "\n");
     }
-    if (!written || !plotted) {
+    if (!written) {
         return status_files_not_written;
     }
-    return status_normal_end;
+    // A PNG that cannot be written ends as the dialogue's screenshot does.
+    return plotted ? status_normal_end : status_png_not_written;
 }
 
 std::string report_help_text() {
@@ -296,11 +297,13 @@ std::string report_help_text() {
            "CSV rows with --csv. A line that is no design (a bad number, R1 not below R2)\n"
            "gives an error record and the rest go on. No files are written in this mode.\n"
            "Its exit status is 0 when every line succeeded, else the highest status of a\n"
-           "line (2 no design, 3 arithmetic fault).\n"
+           "line (2 no design, 3 arithmetic fault), or 7 when standard input could not be\n"
+           "read.\n"
            "\n"
-           "Exit status: 0 done; 1 a netlist, a Touchstone file or the plot could not be\n"
-           "written; 2 usage error, or R1 not below R2, or --spice, --touchstone, --sweep\n"
-           "or --plot with F not positive; 3 arithmetic fault: a network the values cannot\n"
-           "make ends the report after the lines made so far, with the screen's fault lines\n"
-           "on standard error, and no file is written.\n";
+           "Exit status: 0 done; 1 a netlist or a Touchstone file could not be written;\n"
+           "2 usage error, or R1 not below R2, or --spice, --touchstone, --sweep or --plot\n"
+           "with F not positive, or --plot naming standard output; 3 arithmetic fault: a\n"
+           "network the values cannot make ends the report after the lines made so far,\n"
+           "with the screen's fault lines on standard error, and no file is written; 4 the\n"
+           "plot could not be written.\n";
 }

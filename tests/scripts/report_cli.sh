@@ -191,7 +191,8 @@ PY
 # The plot alone changes nothing in the report: the default band is the picture's only.
 grep -q '^  band ' "$work/out" && fail "plot: band tables printed without --sweep"
 run --report 14 50 200 5 --plot="$work/missing/band.png"
-[ "$status" -eq 1 ] || fail "plot into a missing directory: status $status"
+# The status of a PNG that cannot be written, as the dialogue's screenshot has it.
+[ "$status" -eq 4 ] || fail "plot into a missing directory: status $status"
 grep -qF "vellaro: cannot write the plot $work/missing/band.png: " "$work/err" ||
     fail "plot into a missing directory: stderr $(cat "$work/err")"
 grep -qF "(Q=5.03)" "$work/out" || fail "plot into a missing directory: no report"
