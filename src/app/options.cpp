@@ -78,11 +78,12 @@ std::string take_report_values(const std::vector<char*>& argv, int& next, report
     return error;
 }
 
-// "F1:F2" or "F1:F2:N", MHz and a point count; the reason when it is not one, else empty.
-std::string read_sweep(std::string_view value, sweep_request& sweep) {
-    const std::string refused = "invalid argument '" + std::string(value) +
-                                "' for '--sweep' (F1:F2 or F1:F2:N, MHz, 0 < F1 < F2, N from 2 "
-                                "to 100000)";
+// "F1:F2" or "F1:F2:N", MHz and a point count, for --sweep or --band; the reason when it is not
+// one, else empty.
+std::string read_sweep(std::string_view value, sweep_request& sweep, std::string_view option) {
+    const std::string refused = "invalid argument '" + std::string(value) + "' for '--" +
+                                std::string(option) +
+                                "' (F1:F2 or F1:F2:N, MHz, 0 < F1 < F2, N from 2 to 100000)";
     const std::size_t first = value.find(':');
     if (first == std::string_view::npos) {
         return refused;
@@ -210,7 +211,13 @@ std::string apply_touchstone(parse_state& state, const char* value) {
 std::string apply_sweep(parse_state& state, const char* value) {
     state.options.report.sweep = sweep_request{};
     // Only --sweep= has a value: a bare --sweep is the band around F.
-    return value != nullptr ? read_sweep(value, *state.options.report.sweep) : std::string();
+    return value != nullptr ? read_sweep(value, *state.options.report.sweep, "sweep")
+                            : std::string();
+}
+
+std::string apply_band(parse_state& state, const char* value) {
+    state.options.report.band = sweep_request{};
+    return read_sweep(value, *state.options.report.band, "band");
 }
 
 std::string apply_plot(parse_state& state, const char* value) {
@@ -286,6 +293,10 @@ constexpr auto option_table = std::to_array<command_option>({
      "                      each network over F1 to F2 MHz in N points (bare: 0.5 F to\n"
      "                      1.5 F, 201 points): match, gain, band edges, harmonics\n",
      "", apply_sweep},
+    {"band", 0, option_argument::required, mode_reports, "--band=F1:F2[:N]",
+     "    --band=F1:F2[:N]  judge the best standard set over F1 to F2 MHz (N points,\n"
+     "                      201 unless given) instead of at F\n",
+     "", apply_band},
     {"plot", 0, option_argument::required, mode_report, "--plot=FILE.png",
      "    --plot=FILE.png   a picture of return loss and gain over that band\n", "<png>",
      apply_plot},

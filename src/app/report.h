@@ -33,6 +33,7 @@ struct report_request {
     bool csv = false;   // --csv: a header and one row per design
     bool batch = false; // --report -: the designs from standard input, one per line
     std::optional<sweep_request> sweep;
+    std::optional<sweep_request> band; // --band: what the best standard set is judged over
     std::string plot_path;             // empty: no plot
     std::optional<unloaded_q> losses;  // --qu
     std::optional<double> power_watts; // --power

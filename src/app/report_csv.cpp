@@ -2,6 +2,7 @@
 #include "app/report_output.h"
 #include "status/exit_status.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <tuple>
@@ -36,6 +37,7 @@ constexpr std::array<std::string_view, 6> design_columns{"f_mhz", "r1_ohm", "r2_
                                                          "q",     "q_min",  "fault"};
 constexpr std::array<std::string_view, 5> network_figure_columns{"q", "check", "return_loss_db",
                                                                  "vswr", "insertion_loss_db"};
+constexpr std::array<std::string_view, 2> reactance_columns{"x1_ohm", "x2_ohm"};
 constexpr std::size_t network_columns =
     std::tuple_size_v<decltype(network_description::parts)> + network_figure_columns.size();
 
@@ -44,8 +46,13 @@ std::string csv_network(const network_report* network) {
     if (network == nullptr || !network->complete) {
         return std::string(network_columns, ',');
     }
-    for (const printed_part& part : network->printed.parts) {
-        row += "," + (part.present ? csv_number(part.value) : std::string());
+    // In the description's columns: a network turned round lists its parts the other way.
+    for (const part_description& place : network->network->parts) {
+        const auto part = std::find_if(
+            network->printed.parts.begin(), network->printed.parts.end(),
+            [&place](const printed_part& printed) { return printed.label == place.label; });
+        const bool present = part != network->printed.parts.end() && part->present;
+        row += "," + (present ? csv_number(part->value) : std::string());
     }
     const network_match& check = network->printed.check;
     const bool checked = check.state == check_state::checked;
@@ -74,6 +81,10 @@ std::string report_csv_header() {
             header += "," + std::string(column) + std::to_string(network.number);
         }
     }
+    // The terminations' reactances at F come last, so the columns before keep their places.
+    for (std::string_view column : reactance_columns) {
+        header += "," + std::string(column);
+    }
     return header + "\n";
 }
 
@@ -89,10 +100,14 @@ std::string report_csv_row(int line_number, const design_report& report) {
     for (std::size_t i = 0; i < networks.size(); ++i) {
         row += csv_network(i < report.networks.size() ? &report.networks[i] : nullptr);
     }
+    row += "," + float_text(in.x1) + "," + float_text(in.x2);
     return row + "\n";
 }
 
 std::string report_csv_error_row(int line_number, int status, std::string_view error) {
     return std::to_string(line_number) + "," + std::to_string(status) + "," + csv_field(error) +
-           std::string(design_columns.size() + networks.size() * network_columns, ',') + "\n";
+           std::string(design_columns.size() + networks.size() * network_columns +
+                           reactance_columns.size(),
+                       ',') +
+           "\n";
 }

@@ -16,7 +16,7 @@ struct written_files {
 };
 
 // The version of the JSON's layout: it changes when a field changes meaning or goes away.
-inline constexpr int report_json_schema = 1;
+inline constexpr int report_json_schema = 2;
 
 std::string report_text(const design_report& report, const written_files& files);
 std::string report_json(const design_report& report, const written_files& files);

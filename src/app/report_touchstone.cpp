@@ -1,14 +1,18 @@
 #include "app/report_touchstone.h"
 
-#include "app/number_text.h"
+#include "app/report_format.h"
 #include "calc/touchstone_writer.h"
 #include "calc/two_port.h"
 
 namespace {
 
 std::string inputs_line(const report_inputs& in) {
-    return "Inputs: F = " + float_text(in.f_mhz) + " MHz, R1 = " + float_text(in.r1) +
-           " ohm, R2 = " + float_text(in.r2) + " ohm, Q = " + float_text(in.q_target);
+    if (screen_case(in)) {
+        return "Inputs: F = " + float_text(in.f_mhz) + " MHz, R1 = " + float_text(in.r1) +
+               " ohm, R2 = " + float_text(in.r2) + " ohm, Q = " + float_text(in.q_target);
+    }
+    return "Inputs: F = " + float_text(in.f_mhz) + " MHz, Z1 = " + termination_text(in.r1, in.x1) +
+           ", Z2 = " + termination_text(in.r2, in.x2) + ", Q = " + float_text(in.q_target);
 }
 
 std::string band_line(const sweep_band& band) {
@@ -28,8 +32,11 @@ std::vector<std::string> header_lines(const std::string& designed, const part_ch
         lines.push_back("Cannot be built: " + choice.check.reason);
     }
     lines.push_back("Port 1: the R1 terminal (source side); port 2: the R2 terminal (load side)");
-    lines.push_back("Both ports on 50 ohm; renormalised to R1 and R2, S11 is the match's "
-                    "reflection");
+    lines.push_back(screen_case(report.inputs)
+                        ? "Both ports on 50 ohm; renormalised to R1 and R2, S11 is the match's "
+                          "reflection"
+                        : "Both ports on 50 ohm; between Z1 at port 1 and Z2 at port 2, port 1 "
+                          "sees Z1* when matched");
     return lines;
 }
 
@@ -60,7 +67,7 @@ bool two_port_file(const std::string& file_name, const std::string& designed,
 bool report_touchstone_files(const design_report& report, const sweep_band& band,
                              std::vector<report_file>& files, std::string& error) {
     for (const network_report& network : report.networks) {
-        if (!network.complete) {
+        if (!network.complete || !network.not_designed.empty()) {
             continue;
         }
         const std::string base = report_file_base(network);

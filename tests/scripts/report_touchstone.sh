@@ -10,7 +10,8 @@ reference="$(dirname "$0")/report_touchstone_reference.py"
 
 # Arguments | sweep start, stop, points. Ordinary with E12 best choices on the bare sweep;
 # "through C31" and L22 = 0 with lossy parts; VHF on a fine grid; a negative C42 (no part one
-# can buy, but a circuit all the same).
+# can buy, but a circuit all the same); complex terminations; equal resistances, where the L
+# networks have nothing to design and no file.
 while IFS='|' read -r arguments band; do
     dir="$work/${arguments// /_}"
     # shellcheck disable=SC2086
@@ -26,6 +27,8 @@ done <<'CASES'
 1.8 5 50 0.5 --sweep=1:3:11 --qu=80,400|1 3 11
 144 75 300 8 --sweep=100:200:1001|100 200 1001
 14 50 200 -3 --series=E12|7 21 201
+14 50+j30 200-j40 5 --series=E12|7 21 201
+14 50 50 5|7 21 201
 CASES
 
 # What the file says of itself, and nothing that changes from run to run.

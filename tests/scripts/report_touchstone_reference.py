@@ -26,13 +26,20 @@ def ladder(parts):
             for p in parts if p["present"]]
 
 
+def termination(inputs, name):
+    """Z1 or Z2 as the JSON states it; a resistance in a report without the terminations."""
+    z = inputs.get(name)
+    return complex(z["re"], z["im"]) if z else complex(inputs[f"r{name[1]}_ohm"])
+
+
 def reflection_on(s, inputs):
-    """|Gamma| at port 1 on R1 with R2 at port 2, from S on 50 ohm (scikit-rf 0.15's renormalize
-    fails on today's numpy)."""
-    load = (inputs["r2_ohm"] - 50) / (inputs["r2_ohm"] + 50)
+    """The conjugate match's |Gamma| = |Zin - Z1*| / |Zin + Z1| with Z2 at port 2, from S on
+    50 ohm (scikit-rf 0.15's renormalize fails on today's numpy)."""
+    z1, z2 = termination(inputs, "z1"), termination(inputs, "z2")
+    load = (z2 - 50) / (z2 + 50)
     gamma_in = s[0, 0] + s[0, 1] * s[1, 0] * load / (1 - s[1, 1] * load)
     z_in = 50 * (1 + gamma_in) / (1 - gamma_in)
-    return abs((z_in - inputs["r1_ohm"]) / (z_in + inputs["r1_ohm"]))
+    return abs((z_in - z1.conjugate()) / (z_in + z1))
 
 
 def check_file(path, choice, report, frequencies, failures):
@@ -64,7 +71,7 @@ def main(report_path, directory, start_mhz, stop_mhz, points):
     failures = []
     expected = []
     for network, name in zip(report["networks"], NAMES):
-        if not network["complete"]:
+        if not network["complete"] or network.get("not_designed"):
             continue
         expected.append(directory / f"{name}.s2p")
         check_file(expected[-1], network["exact"], report, frequencies, failures)
