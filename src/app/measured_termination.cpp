@@ -1,6 +1,6 @@
 #include "app/measured_termination.h"
 
-#include "app/report_format.h"
+#include "app/number_text.h"
 #include "calc/touchstone_termination.h"
 #include "platform/os/file_reader.h"
 

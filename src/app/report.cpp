@@ -190,6 +190,17 @@ std::string report_request_error(const report_request& request) {
         return std::string(needs_band) +
                " needs a positive frequency (F = " + float_text(in.f_mhz) + ")";
     }
+    // Over a band the figures would come from the load's series model at F, not from the file:
+    // a made-up load is what a measured one is there to replace.
+    const char* over_band = request.sweep                ? "--sweep"
+                            : !request.plot_path.empty() ? "--plot"
+                            : request.band               ? "--band"
+                                                         : nullptr;
+    if (over_band != nullptr && (in.measured[0] || in.measured[1])) {
+        return std::string(over_band) +
+               " cannot be used with a measured termination yet: the band would not be the "
+               "file's";
+    }
     return {};
 }
 
@@ -284,6 +295,12 @@ std::string report_help_text() {
            "'exact:' gives the same parts in full single precision as the search left them,\n"
            "with their own check: how much of a mismatch is the screen's rounding.\n"
            "Numbers are written as at the prompts: 14, 3.5, 1e-3, -3; they must be finite.\n"
+           "R1 or R2 may be a measured termination, a 1-port Touchstone file named by a\n"
+           "word ending in .s1p (or .ts): its impedance at F, with the reflection\n"
+           "interpolated linearly between the file's two nearest points, designs the\n"
+           "networks; F outside the file, a load without resistance there, a 2-port or a\n"
+           "broken file is a usage error naming the file (and the line); --sweep, --plot\n"
+           "and --band are refused with it for now.\n"
            "R1 and R2 may be complex, R+jX or R-jX ohms at F (35-j20, 12.5+j5; R > 0): the\n"
            "match is then the conjugate match, Gamma = (Zin - Z1*) / (Zin + Z1), each\n"
            "termination's reactance absorbed into the part touching it (a part may then be\n"

@@ -8,15 +8,6 @@
 #include <cstdio>
 #include <limits>
 
-std::string impedance_text(std::complex<double> z) {
-    if (std::isinf(z.real())) {
-        return "open circuit";
-    }
-    const char* sign =
-        std::signbit(z.imag()) && formatted("%.6g", z.imag()) != "0" ? " - j" : " + j";
-    return formatted("%.6g", z.real()) + sign + formatted("%.6g", std::abs(z.imag())) + " ohm";
-}
-
 std::string termination_text(float r, float x) {
     if (x == 0.0f) {
         return float_text(r) + " ohm";

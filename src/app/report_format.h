@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-// "49.9945 + j0.00465113 ohm", six significant figures; "open circuit" for an infinite part.
-std::string impedance_text(std::complex<double> z);
 // "35 - j20 ohm": a termination as typed; "50 ohm" for a pure resistance.
 std::string termination_text(float r, float x);
 // A figure in dB, or "infinite" / "-infinite".

@@ -329,6 +329,23 @@ void write_megahertz(json_writer& w, std::string_view key, double hz) {
     }
 }
 
+// The file a termination was read from and its impedance at F in full precision; null for a
+// value typed.
+void write_measured(json_writer& w, const report_inputs& in, std::size_t index) {
+    json_key(w, "measured");
+    const std::shared_ptr<const measured_termination>& measured = in.measured[index];
+    if (!measured) {
+        json_raw(w, "null");
+        return;
+    }
+    const termination z = measured_termination_at(*measured, frequency_hz(in));
+    json_open_object(w);
+    json_text_member(w, "file", measured->file_name);
+    json_double_member(w, "re", z.resistance_ohms);
+    json_double_member(w, "im", z.reactance_ohms);
+    json_close(w);
+}
+
 void write_inputs(json_writer& w, const design_report& report) {
     const report_inputs& in = report.inputs;
     json_key(w, "inputs", root_indent);
@@ -338,13 +355,14 @@ void write_inputs(json_writer& w, const design_report& report) {
         json_key(w, key);
         write_float(w, value);
     }
-    for (const auto& [key, r, x] : {std::tuple{"z1", in.r1, in.x1}, {"z2", in.r2, in.x2}}) {
-        json_key(w, key);
+    for (std::size_t i = 0; i < in.measured.size(); ++i) {
+        json_key(w, i == 0 ? "z1" : "z2");
         json_open_object(w);
         json_key(w, "re");
-        write_float(w, r);
+        write_float(w, i == 0 ? in.r1 : in.r2);
         json_key(w, "im");
-        write_float(w, x);
+        write_float(w, i == 0 ? in.x1 : in.x2);
+        write_measured(w, in, i);
         json_close(w);
     }
     json_close(w);

@@ -327,12 +327,28 @@ std::string paths_text(std::string_view heading, const std::vector<std::string>&
     return text + "\n";
 }
 
+// "Z2 measured: antenna.s1p, at F 108.5 - j15.6 ohm ...", a line per termination named by its
+// file.
+std::string measured_text(const report_inputs& in) {
+    std::string text;
+    for (std::size_t i = 0; i < in.measured.size(); ++i) {
+        if (const std::shared_ptr<const measured_termination>& measured = in.measured[i]) {
+            const termination z = measured_termination_at(*measured, frequency_hz(in));
+            text += (i == 0 ? "Z1 measured: " : "Z2 measured: ") + measured->file_name + ", at F " +
+                    impedance_text({z.resistance_ohms, z.reactance_ohms}) +
+                    " (its reflection interpolated linearly between the file's points)\n";
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 std::string report_text(const design_report& report, const written_files& files) {
     const report_inputs& in = report.inputs;
     std::string text =
         in.x1 == 0.0f && in.x2 == 0.0f ? real_heading(report) : complex_heading(report);
+    text += measured_text(in);
     if (const std::optional<unloaded_q>& losses = report.settings.losses) {
         const auto qu_text = [](double qu) {
             return std::isinf(qu) ? std::string("ideal") : "Qu " + formatted("%g", qu);

@@ -24,7 +24,14 @@ std::string band_line(const sweep_band& band) {
 std::vector<std::string> header_lines(const std::string& designed, const part_choice& choice,
                                       const design_report& report, const sweep_band& band) {
     std::vector<std::string> lines{designed, "The parts of this file: " + choice.line,
-                                   inputs_line(report.inputs), band_line(band)};
+                                   inputs_line(report.inputs)};
+    for (std::size_t i = 0; i < report.inputs.measured.size(); ++i) {
+        if (report.inputs.measured[i]) {
+            lines.push_back((i == 0 ? "Z1 measured: " : "Z2 measured: ") +
+                            report.inputs.measured[i]->file_name);
+        }
+    }
+    lines.push_back(band_line(band));
     if (report.settings.losses) {
         lines.push_back("Parts with losses: each a resistance X / Qu at F in series with it");
     }

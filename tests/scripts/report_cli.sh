@@ -86,7 +86,8 @@ python3 - "$work/out" <<'PY' || fail "json: content"
 import json, sys
 report = json.load(open(sys.argv[1]))
 assert report["inputs"] == {"f_mhz": 1.8, "r1_ohm": 5, "r2_ohm": 50, "q": 0.5,
-                            "z1": {"re": 5, "im": 0}, "z2": {"re": 50, "im": 0}}, report["inputs"]
+                            "z1": {"re": 5, "im": 0, "measured": None},
+                            "z2": {"re": 50, "im": 0, "measured": None}}, report["inputs"]
 assert report["series"] == "E12"
 assert report["fault"] is None
 nets = report["networks"]
