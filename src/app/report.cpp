@@ -3,6 +3,7 @@
 #include "app/report_output.h"
 #include "app/report_plot.h"
 #include "app/report_touchstone.h"
+#include "app/smith_chart.h"
 #include "app/spice_netlist.h"
 #include "calc/designs.h"
 #include "platform/console.h"
@@ -162,6 +163,7 @@ report_settings settings_of(const report_request& request, float f_mhz) {
     }
     settings.losses = request.losses;
     settings.power_watts = request.power_watts;
+    settings.tolerance = request.tolerance;
     // The band the user named judges the standard sets; a bare --sweep only displays.
     if (request.band) {
         settings.judging = band_of(*request.band, f_mhz);
@@ -184,7 +186,9 @@ std::string report_request_error(const report_request& request) {
                              : !request.touchstone_directory.empty() ? "--touchstone"
                              : request.sweep                         ? "--sweep"
                              : !request.plot_path.empty()            ? "--plot"
+                             : !request.smith_path.empty()           ? "--smith"
                              : request.band                          ? "--band"
+                             : request.tolerance                     ? "--tolerance"
                                                                      : nullptr;
     if (needs_band != nullptr && !(in.f_mhz > 0.0f)) {
         return std::string(needs_band) +
@@ -192,10 +196,11 @@ std::string report_request_error(const report_request& request) {
     }
     // Over a band the figures would come from the load's series model at F, not from the file:
     // a made-up load is what a measured one is there to replace.
-    const char* over_band = request.sweep                ? "--sweep"
-                            : !request.plot_path.empty() ? "--plot"
-                            : request.band               ? "--band"
-                                                         : nullptr;
+    const char* over_band = request.sweep                 ? "--sweep"
+                            : !request.plot_path.empty()  ? "--plot"
+                            : !request.smith_path.empty() ? "--smith"
+                            : request.band                ? "--band"
+                                                          : nullptr;
     if (over_band != nullptr && (in.measured[0] || in.measured[1])) {
         return std::string(over_band) +
                " cannot be used with a measured termination yet: the band would not be the "
@@ -242,15 +247,19 @@ int run_report(const report_request& request) {
     std::string write_error;
     // A faulted run writes no files: a failed command leaves no half set of files behind.
     const bool written = report.fault || write_report_files(request, report, paths, write_error);
+    // The pictures show the sweep's band, or the default band without --sweep.
+    const sweep_band band = band_of(request.sweep.value_or(sweep_request{}), in.f_mhz);
     std::string plot_error;
-    const bool plotted =
-        report.fault || request.plot_path.empty() ||
-        write_band_plot(report, band_of(request.sweep.value_or(sweep_request{}), in.f_mhz),
-                        request.plot_path, plot_error);
-    const int output_status =
-        write_program_output(request.json  ? report_json(report, paths)
-                             : request.csv ? report_csv_header() + report_csv_row(1, report)
-                                           : report_text(report, paths));
+    const bool plotted = report.fault || request.plot_path.empty() ||
+                         write_band_plot(report, band, request.plot_path, plot_error);
+    std::string smith_error;
+    const bool charted =
+        report.fault || request.smith_path.empty() ||
+        write_smith_chart(smith_inputs_of(report, band), request.smith_path, smith_error);
+    const int output_status = write_program_output(
+        request.json  ? report_json(report, paths)
+        : request.csv ? report_csv_header(request.tolerance.has_value()) + report_csv_row(1, report)
+                      : report_text(report, paths));
     if (report.fault) {
         // The console's CR LF: a script sees one fault text whichever mode it ran.
         write_standard_error(with_crlf(fault_error_text(*report.fault)));
@@ -266,19 +275,26 @@ int run_report(const report_request& request) {
         write_standard_error("vellaro: cannot write the plot " + request.plot_path + ": " +
                              plot_error + "\n");
     }
+    if (!charted) {
+        write_standard_error("vellaro: cannot write the Smith chart " + request.smith_path + ": " +
+                             smith_error + "\n");
+    }
     if (!written) {
         return status_files_not_written;
     }
     // A PNG that cannot be written ends as the dialogue's screenshot does.
-    return plotted ? status_normal_end : status_png_not_written;
+    return plotted && charted ? status_normal_end : status_png_not_written;
 }
 
 std::string report_help_text() {
     return "usage: vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR]\n"
            "                      [--touchstone=DIR] [--sweep[=F1:F2[:N]]] [--plot=FILE.png]\n"
-           "                      [--qu=QL[,QC]] [--band=F1:F2[:N]] [--power=W]\n"
-           "                      [--json | --csv]\n"
-           "       vellaro --report - [the same options but --spice, --touchstone, --plot]\n"
+           "                      [--qu=QL[,QC]] [--band=F1:F2[:N]] [--smith=FILE.png]\n"
+           "                      [--power=W] [--tolerance=TL[,TC]\n"
+           "                      [--distribution=uniform|normal] [--samples=N] [--seed=S]\n"
+           "                      [--threads=N]] [--json | --csv]\n"
+           "       vellaro --report - [the same options but --spice, --touchstone, --plot,\n"
+           "                          --smith]\n"
            "\n"
            "Designs the four networks that match R1 to R2 ohms (in either order) at F MHz\n"
            "for the loaded Q asked for, without the dialogue, and prints one block per\n"
@@ -299,8 +315,8 @@ std::string report_help_text() {
            "word ending in .s1p (or .ts): its impedance at F, with the reflection\n"
            "interpolated linearly between the file's two nearest points, designs the\n"
            "networks; F outside the file, a load without resistance there, a 2-port or a\n"
-           "broken file is a usage error naming the file (and the line); --sweep, --plot\n"
-           "and --band are refused with it for now.\n"
+           "broken file is a usage error naming the file (and the line); --sweep, --plot,\n"
+           "--smith and --band are refused with it for now.\n"
            "R1 and R2 may be complex, R+jX or R-jX ohms at F (35-j20, 12.5+j5; R > 0): the\n"
            "match is then the conjugate match, Gamma = (Zin - Z1*) / (Zin + Z1), each\n"
            "termination's reactance absorbed into the part touching it (a part may then be\n"
@@ -356,7 +372,14 @@ std::string report_help_text() {
            "  --plot=FILE.png      a 640 x 480 picture of return loss and gain against\n"
            "                       frequency for the four networks over the sweep band\n"
            "                       (the default band without --sweep), F and the VSWR 2\n"
-           "                       line marked, in the program's 16 colours\n"
+           "                       line marked, in the program's 16 colours; each network\n"
+           "                       has its own dashes and marks, the axes fit the figures\n"
+           "                       and a curve beyond them ends in an arrow at the edge\n"
+           "  --smith=FILE.png     a 640 x 480 Smith chart normalised to R0 = Re Z1: each\n"
+           "                       network's path at F from Z2 through each part's arc to\n"
+           "                       the match Z1* (the centre for a real Z1), and its input\n"
+           "                       impedance over the band; the VSWR 1.5 and 2 circles and\n"
+           "                       arcs of constant Q, the Q asked for among them\n"
            "  --qu=QL[,QC]         inductors of unloaded Q QL (and capacitors of QC; without\n"
            "                       it ideal), each modelled as a resistance X / Qu in\n"
            "                       series with the part, X its reactance at F (the\n"
@@ -368,6 +391,26 @@ std::string report_help_text() {
            "                       RMS voltage across each capacitor (its reactance) and\n"
            "                       the RMS current through each inductor at F, and with\n"
            "                       --qu each part's dissipation\n"
+           "  --tolerance=TL[,TC]  build the exact parts of each network (and with --series\n"
+           "                       the best standard choice) --samples=N times (default\n"
+           "                       10000), each present inductor drawn within +-TL % and\n"
+           "                       each capacitor within +-TC % of its value (one value:\n"
+           "                       both), and count the builds with VSWR <= 1.5 and <= 2\n"
+           "                       at F (with --sweep also those with VSWR <= 2 at every\n"
+           "                       point of the band) and the worst VSWR at F; per part\n"
+           "                       the same with only that part drawn, the others exact;\n"
+           "                       for the part that costs most the range a trimmer must\n"
+           "                       cover: the narrowest holding the best setting of 99 %\n"
+           "                       of the first 1000 builds, and how many of those it\n"
+           "                       brings back to VSWR <= 1.5 at F\n"
+           "  --distribution=uniform|normal\n"
+           "                       uniform within the tolerance (default), or normal with\n"
+           "                       the tolerance as 3 sigma, a draw beyond it drawn again\n"
+           "  --samples=N          builds per network, 1 to 100000000 (default 10000)\n"
+           "  --seed=S             the draws' seed, 0 to 2^64 - 1 (default 1): the same\n"
+           "                       seed gives the same builds and the same figures\n"
+           "  --threads=N          the builds on N threads, 1 to 1024 (default every core);\n"
+           "                       the figures are the same bytes for every N\n"
            "  --json               the same report as JSON (docs/report-json.md)\n"
            "  --csv                a header and one row per design: inputs, parts, Q, check\n"
            "\n"
@@ -381,9 +424,12 @@ std::string report_help_text() {
            "read.\n"
            "\n"
            "Exit status: 0 done; 1 a netlist or a Touchstone file could not be written;\n"
-           "2 usage error, or --spice, --touchstone, --sweep, --plot or --band with F not\n"
-           "positive, or --plot naming standard output; 3 arithmetic fault: a network the\n"
-           "values cannot make ends the report after the lines made so far, with the\n"
-           "screen's fault lines on standard error, and no file is written; 4 the plot could\n"
-           "not be written.\n";
+           "2 usage error, or --spice, --touchstone, --sweep, --plot, --smith, --band or\n"
+           "--tolerance with F not positive, or --plot or --smith naming standard output;\n"
+           "3 arithmetic fault: a network the values cannot make ends the report after the\n"
+           "lines made so far, with the screen's fault lines on standard error, and no file\n"
+           "is written; 4 the plot or the Smith chart could not be written.\n"
+           "\n"
+           "A tolerance run that takes over a second shows its progress on standard error\n"
+           "when that is a terminal.\n";
 }

@@ -51,7 +51,8 @@ std::optional<int> run_line(int number, std::string_view text, const report_requ
     }
     if (!error.empty()) {
         if (request.csv) {
-            output += report_csv_error_row(number, status_usage_error, error);
+            output += report_csv_error_row(number, status_usage_error, error,
+                                           request.tolerance.has_value());
         } else {
             append_batch_json_record(output, number, status_usage_error, nullptr, error);
         }
@@ -106,7 +107,8 @@ void append_batch_json_record(std::string& out, int line_number, int status,
 }
 
 int run_report_batch(const report_request& request) {
-    std::string output = request.csv ? report_csv_header() : std::string();
+    std::string output =
+        request.csv ? report_csv_header(request.tolerance.has_value()) : std::string();
     std::string pending;
     int highest = status_normal_end;
     int number = 0;

@@ -29,9 +29,11 @@ void write_report_members(json_writer& writer, const design_report& report,
 // CSV, one row per design (docs/report-json.md lists the columns): the header line, the row of
 // a report, the row of a line that is no design. Fields with a comma, a quote or a line end are
 // quoted, their quotes doubled; an infinite figure is "infinity", a figure not computed empty.
-std::string report_csv_header();
+// With --tolerance (tolerance true) the yields' columns follow the networks'.
+std::string report_csv_header(bool tolerance);
 std::string report_csv_row(int line_number, const design_report& report);
-std::string report_csv_error_row(int line_number, int status, std::string_view error);
+std::string report_csv_error_row(int line_number, int status, std::string_view error,
+                                 bool tolerance);
 
 // One check line of a block, "  check: ...\n".
 std::string check_line(const network_match& check);

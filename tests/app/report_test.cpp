@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -326,7 +327,8 @@ TEST(ReportNetlists, OneFilePerNetworkWithTheParts) {
     // writes the exact part, in femtofarads where picofarads lose its digits.
     const design_report tiny = make_design_report({2450, 50, 51, 50}, std::nullopt);
     ASSERT_NE(tiny.networks[2].line.find("C31=0.0p"), std::string::npos) << tiny.networks[2].line;
-    const std::string& tiny_series_l = report_netlists(tiny)[2].text;
+    const std::vector<netlist_file> tiny_files = report_netlists(tiny);
+    const std::string& tiny_series_l = tiny_files[2].text;
     EXPECT_EQ(tiny_series_l.find(" 0.0p"), std::string::npos) << tiny_series_l;
     EXPECT_NE(tiny_series_l.find("\nC31 n1 n2 "), std::string::npos) << tiny_series_l;
 }
@@ -402,13 +404,37 @@ TEST(ReportCsv, RowsHaveTheHeadersColumnsAndQuoteWhatNeedsIt) {
         }
         return count;
     };
-    const std::size_t columns = fields(report_csv_header());
+    const std::size_t columns = fields(report_csv_header(false));
     EXPECT_EQ(columns, 43u);
     const design_report fault = make_design_report({14, 50, 200, 0}, std::nullopt);
     EXPECT_EQ(fields(report_csv_row(3, fault)), columns);
-    const std::string error = report_csv_error_row(4, 2, "F 'a,b' is \"odd\"");
+    const std::string error = report_csv_error_row(4, 2, "F 'a,b' is \"odd\"", false);
     EXPECT_EQ(fields(error), columns);
     EXPECT_TRUE(error.starts_with("4,2,\"F 'a,b' is \"\"odd\"\"\",,")) << error;
+}
+
+// With --tolerance eight columns per network follow, in every kind of row alike.
+TEST(ReportCsv, ToleranceColumnsInEveryRow) {
+    const auto fields = [](const std::string& row) {
+        return static_cast<std::size_t>(std::count(row.begin(), row.end(), ',')) + 1;
+    };
+    const std::size_t columns = fields(report_csv_header(true));
+    EXPECT_EQ(columns, 43u + 4 * 8);
+    report_settings settings;
+    settings.tolerance = tolerance_settings{};
+    settings.tolerance->samples = 50;
+    const design_report report = make_design_report({14, 50, 200, 5}, settings);
+    const std::string row = report_csv_row(1, report);
+    EXPECT_EQ(fields(row), columns);
+    const design_report fault = make_design_report({14, 50, 200, 0}, settings);
+    ASSERT_TRUE(fault.fault.has_value());
+    EXPECT_EQ(fields(report_csv_row(2, fault)), columns);
+    EXPECT_EQ(fields(report_csv_error_row(3, 2, "no design", true)), columns);
+    // Zero tolerance: every build is the exact design, which matches; without a sweep the band's
+    // column is empty, without --series the standard choice's four.
+    const std::string last = row.substr(row.rfind(",1,1,,"));
+    EXPECT_EQ(std::count(last.begin(), last.end(), ','), 8) << row;
+    EXPECT_TRUE(last.ends_with(",,,,\n")) << row;
 }
 
 } // namespace
