@@ -386,6 +386,29 @@ const report_options = [
 // The reactances the page adds to the dialogue's R1 and R2: the report's words R+jX and R-jX.
 const reactance_controls = ['x1', 'x2'];
 
+// Measured terminations, R1's and R2's: the 1-port Touchstone file chosen for each, its name and
+// bytes, or null. Each run's module has a file system of its own: the files are written into it
+// under their names before each report, and the report's word for the termination is the name,
+// read by the command line's own reader.
+const measured_controls = ['r1-file', 'r2-file'];
+const measured_files = [null, null];
+
+// The files in the module's working folder; the reason when R1's and R2's files have one name
+// but not the same bytes, as two files in one folder cannot.
+function put_measured_files(module) {
+    const [first, second] = measured_files;
+    const same_bytes = (a, b) => a.length === b.length && a.every((byte, i) => byte === b[i]);
+    if (first && second && first.name === second.name && !same_bytes(first.bytes, second.bytes)) {
+        return 'vellaro: R1 and R2 are two files of one name, ' + first.name + ': rename one\n';
+    }
+    for (const file of measured_files) {
+        if (file) {
+            module.FS.writeFile(file.name, file.bytes);
+        }
+    }
+    return '';
+}
+
 // R1 or R2 with the reactance typed beside it: 50 and -20 are 50-j20, 50 and +20 or 20 are
 // 50+j20; anything else is left for the command line's reader to refuse with its message.
 function termination_word(resistance, reactance) {
@@ -424,7 +447,9 @@ function option_words() {
 function report_words(values) {
     const [f, r1, r2, q] = values;
     const [x1, x2] = reactance_controls.map(control_value);
-    return [f, termination_word(r1, x1), termination_word(r2, x2), q, ...option_words()];
+    const [file1, file2] = measured_files;
+    return [f, file1 ? file1.name : termination_word(r1, x1),
+            file2 ? file2.name : termination_word(r2, x2), q, ...option_words()];
 }
 
 function run_values(run) {
@@ -437,6 +462,10 @@ function run_values(run) {
 // waits too.
 function report_text(run, words) {
     const module = run.module;
+    const refused = put_measured_files(module);
+    if (refused) {
+        return refused;
+    }
     const text = words.join('\n');
     const size = module.lengthBytesUTF8(text) + 1;
     const options = module._malloc(size);
@@ -570,6 +599,23 @@ for (const picture of pictures) {
 for (const id of option_controls) {
     document.getElementById(id).addEventListener('change', () => show_report(current_run));
 }
+measured_controls.forEach((id, index) => {
+    const control = document.getElementById(id);
+    control.addEventListener('change', async () => {
+        const file = control.files[0];
+        measured_files[index] = file ? {name: file.name,
+                                        bytes: new Uint8Array(await file.arrayBuffer())}
+                                     : null;
+        show_report(current_run);
+    });
+});
+document.getElementById('forget-files').addEventListener('click', () => {
+    measured_controls.forEach((id, index) => {
+        document.getElementById(id).value = '';
+        measured_files[index] = null;
+    });
+    show_report(current_run);
+});
 window.addEventListener('resize', choose_scale);
 choose_scale();
 start_run();

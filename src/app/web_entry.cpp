@@ -54,9 +54,9 @@ std::vector<std::string_view> page_words(std::string_view options) {
 }
 
 // The page's words read as `vellaro --report F R1 R2 Q OPTIONS` reads them: the four value words
-// (R1 and R2 with the reactance chosen in the page, 50+j10), then the options. The run's values
-// are taken exact, not through their text, and the words add what the dialogue cannot give, the
-// terminations' reactances.
+// (R1 and R2 with the reactance chosen in the page, 50+j10, or a measured file's name), then the
+// options. The run's values are taken exact, not through their text, and the words add what the
+// dialogue cannot give, the terminations' reactances and files.
 command_options options_of(const dialogue_values& values, std::string_view words_text) {
     std::vector<std::string_view> words{"--report"};
     const std::vector<std::string_view> given = page_words(words_text);
@@ -64,9 +64,14 @@ command_options options_of(const dialogue_values& values, std::string_view words
     command_options parsed = parse_command_line(words);
     report_inputs& inputs = parsed.report.inputs;
     inputs.f_mhz = values.f_mhz;
-    inputs.r1 = values.r1;
-    inputs.r2 = values.r2;
     inputs.q_target = values.q_target;
+    // A measured termination is the file's at F, whatever the dialogue's R was.
+    if (!inputs.measured[0]) {
+        inputs.r1 = values.r1;
+    }
+    if (!inputs.measured[1]) {
+        inputs.r2 = values.r2;
+    }
     // The page's WebAssembly has one thread; the figures are the same bytes for any count.
     if (parsed.report.tolerance) {
         parsed.report.tolerance->threads = 1;

@@ -12,8 +12,9 @@
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {createRequire} from 'node:module';
-import {mkdtempSync, readFileSync} from 'node:fs';
+import {mkdtempSync, readFileSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
+import {fileURLToPath} from 'node:url';
 import {after, before, test} from 'node:test';
 
 const page_url = process.env.VELLARO_PAGE_URL;
@@ -78,11 +79,12 @@ function desktop_run(input, name) {
     return {pixels: png_pixels(png), status, errors: errors.replace(/\r\n/g, '\n')};
 }
 
-// `vellaro --report` of the values: its standard output, then its standard error.
-function desktop_report(values) {
+// `vellaro --report` of the values: its standard output, then its standard error; run in the
+// folder `cwd` where the values name files there.
+function desktop_report(values, cwd = undefined) {
     try {
-        const text = execFileSync(vellaro, ['--report', ...values], {stdio: ['ignore', 'pipe', 'pipe']})
-                         .toString('latin1');
+        const text = execFileSync(vellaro, ['--report', ...values],
+                                  {stdio: ['ignore', 'pipe', 'pipe'], cwd}).toString('latin1');
         return {text, status: 0};
     } catch (failure) {
         const text = failure.stdout.toString('latin1') + failure.stderr.toString('latin1');
@@ -571,10 +573,10 @@ test('the shared link brings back the values and options; the report saves as te
                  desktop_report([...values, '--power=-1']).text.split('\n')[0] + '\n');
 });
 
-// The worked example's values typed, its report shown.
-async function worked_example_report() {
+// The worked example's values (or others) typed, their report shown.
+async function worked_example_report(values = ['14', '50', '200', '5']) {
     await fresh_page();
-    await type_lines(['14', '50', '200', '5']);
+    await type_lines(values);
     await page.waitForFunction(() => !document.getElementById('save-text').disabled);
 }
 
@@ -682,4 +684,45 @@ test('tolerances: the desktop\'s figures built on one thread, the link, the page
     assert.equal(await page.textContent('#report'),
                  'vellaro: the page builds at most 1000000 times a network (--samples=1000001); ' +
                  'vellaro --report on the desktop builds more\n');
+});
+
+// A measured antenna, 110 ohm at 14.1 MHz, in the folder of the tests' Touchstone files.
+const antenna_dir = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', 'data',
+                              'touchstone', 'antenna');
+
+test('a measured termination chosen as a file is read by the desktop\'s reader', async () => {
+    await worked_example_report(['14.1', '50', '200', '5']);
+    await page.setInputFiles('#r2-file', path.join(antenna_dir, 'delta_loop_20m.s1p'));
+    const words = ['14.1', '50', 'delta_loop_20m.s1p', '5'];
+    const report = desktop_report(words, antenna_dir);
+    assert.equal(report.status, 0);
+    assert.match(report.text, /^Z2 measured: delta_loop_20m\.s1p/m);
+    await page.waitForFunction((expected) => document.getElementById('report').textContent ===
+                                             expected, report.text);
+    assert.equal(await page.textContent('#command'), 'vellaro --report ' + words.join(' '));
+    // A broken file gets the reader's own message; so does a band, which a file cannot have yet.
+    const broken = '# MHz S MA R 50\n14.1 1.5 0\n';
+    await page.setInputFiles('#r1-file', {name: 'broken.s1p', mimeType: 'text/plain',
+                                          buffer: Buffer.from(broken)});
+    writeFileSync(path.join(work, 'broken.s1p'), broken);
+    const refusals = [
+        [() => page.waitForFunction(() => document.getElementById('command').textContent
+                                              .includes('broken.s1p')),
+         desktop_report(['14.1', 'broken.s1p', '200', '5'], work)],
+        [async () => {
+            await page.click('#forget-files');
+            await page.setInputFiles('#r2-file', path.join(antenna_dir, 'delta_loop_20m.s1p'));
+            await page.check('#band');
+         }, desktop_report([...words, '--sweep'], antenna_dir)],
+    ];
+    for (const [act, refused] of refusals) {
+        await act();
+        assert.equal(refused.status, 2);
+        await page.waitForFunction((expected) => document.getElementById('report').textContent ===
+                                                 expected, refused.text.split('\n')[0] + '\n');
+    }
+    await page.uncheck('#band');
+    await page.click('#forget-files');
+    assert.equal(await page.textContent('#report'),
+                 desktop_report(['14.1', '50', '200', '5']).text);
 });
