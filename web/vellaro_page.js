@@ -602,10 +602,11 @@ for (const id of option_controls) {
 measured_controls.forEach((id, index) => {
     const control = document.getElementById(id);
     control.addEventListener('change', async () => {
+        // Only as much as the reader takes (128 MiB) and a byte more, so a huge file is refused
+        // with its message without being held whole.
         const file = control.files[0];
-        measured_files[index] = file ? {name: file.name,
-                                        bytes: new Uint8Array(await file.arrayBuffer())}
-                                     : null;
+        const bytes = file ? await file.slice(0, (128 << 20) + 1).arrayBuffer() : null;
+        measured_files[index] = file ? {name: file.name, bytes: new Uint8Array(bytes)} : null;
         show_report(current_run);
     });
 });

@@ -427,8 +427,8 @@ test('Tab is a blank in the screen; Escape then Tab reaches every control, Shift
                        'Tab between two values');
     const order = await focus_order();
     assert.equal(order[0], 'keys');
-    for (const id of ['x1', 'x2', 'series', 'tolerance-coils', 'distribution', 'seed', 'judge-from',
-                      'judge-points', 'save-json', 'report']) {
+    for (const id of ['x1', 'x2', 'r1-file', 'r2-file', 'forget-files', 'series', 'tolerance-coils',
+                      'distribution', 'seed', 'judge-from', 'judge-points', 'save-json', 'report']) {
         assert.ok(order.includes(id), id + ' is not in ' + order.join(' '));
     }
     await page.keyboard.press('Escape');
