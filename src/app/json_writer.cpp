@@ -90,3 +90,13 @@ void json_double_member(json_writer& writer, std::string_view key, double value,
     json_key(writer, key, indent);
     json_double(writer, value);
 }
+
+void json_boundary(json_writer& writer) {
+    if (writer.sink != nullptr) {
+        sink_boundary(*writer.sink);
+    }
+}
+
+bool json_output_failed(const json_writer& writer) {
+    return writer.sink != nullptr && sink_failed(*writer.sink);
+}

@@ -5,6 +5,8 @@
 // Lines) every such line break is one space instead, and none before a closing bracket.
 #pragma once
 
+#include "app/output_sink.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +20,13 @@ struct json_writer {
     std::string& out;
     bool one_line = false;
     std::vector<json_open_level> open; // the objects and arrays open, innermost last
+    output_sink* sink = nullptr;       // when out is its text: handed on at json_boundary
 };
+
+// A place where the text so far may be handed on (sink_boundary), when the writer has a sink.
+void json_boundary(json_writer& writer);
+// Whether the sink has refused a write: what follows would go nowhere.
+bool json_output_failed(const json_writer& writer);
 
 // No line break before a member or a closing bracket.
 inline constexpr int json_same_line = -1;

@@ -103,6 +103,17 @@ std::string report_request_error(const report_request& request) {
     return {};
 }
 
+void write_report(output_sink& sink, const report_request& request, const design_report& report,
+                  const std::vector<std::string>& netlist_paths) {
+    if (request.json) {
+        write_report_json(sink, report, netlist_paths);
+    } else if (request.csv) {
+        sink.text += report_csv_header(request.sweep.has_value()) + report_csv_row(1, report);
+    } else {
+        write_report_text(sink, report, netlist_paths);
+    }
+}
+
 std::vector<netlist_file> report_netlists(const design_report& report) {
     std::vector<netlist_file> files;
     for (const network_report& network : report.networks) {
@@ -143,10 +154,11 @@ int run_report(const report_request& request) {
         report.fault || request.plot_path.empty() ||
         write_band_plot(report, band_of(request.sweep.value_or(sweep_request{}), in.f_mhz),
                         request.plot_path, plot_error);
-    const int output_status =
-        write_program_output(request.json  ? report_json(report, paths)
-                             : request.csv ? report_csv_header() + report_csv_row(1, report)
-                                           : report_text(report, paths));
+    output_sink sink;
+    sink.to_standard_output = true;
+    write_report(sink, request, report, paths);
+    sink_flush(sink);
+    const int output_status = sink.status;
     if (report.fault) {
         // The console's CR LF: a script sees one fault text whichever mode it ran.
         write_standard_error(with_crlf(fault_error_text(*report.fault)));

@@ -50,6 +50,11 @@ struct netlist_file {
     std::string file_name; // fixed names: network1_pi.cir ..., network1_pi_E12_best.cir ...
     std::string text;
 };
+// The report in the form the request asks for (text, --json or --csv), onto the end of the sink.
+struct output_sink;
+void write_report(output_sink& sink, const report_request& request, const design_report& report,
+                  const std::vector<std::string>& netlist_paths);
+
 // One netlist per network of a complete report, of its printed parts; with a series also one
 // of the best standard choice.
 std::vector<netlist_file> report_netlists(const design_report& report);

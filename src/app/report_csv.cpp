@@ -38,11 +38,36 @@ constexpr std::array<std::string_view, 5> network_figure_columns{"q", "check", "
                                                                  "vswr", "insertion_loss_db"};
 constexpr std::size_t network_columns =
     std::tuple_size_v<decltype(network_description::parts)> + network_figure_columns.size();
+// With a sweep, after each network's: its band.
+constexpr std::array<std::string_view, 9> band_columns{
+    "vswr_1_5_lower_mhz", "vswr_1_5_upper_mhz",  "vswr_2_lower_mhz",
+    "vswr_2_upper_mhz",   "gain_3_db_lower_mhz", "gain_3_db_upper_mhz",
+    "f_over_bandwidth",   "attenuation_2f_db",   "attenuation_3f_db"};
 
-std::string csv_network(const network_report* network) {
+std::size_t columns_per_network(bool with_band) {
+    return network_columns + (with_band ? band_columns.size() : 0);
+}
+
+// An edge's frequency, found or beyond the sweep; empty when there is none on that side.
+std::string csv_edge(const band_edge& edge) {
+    const bool exists = edge.state == edge_state::found || edge.state == edge_state::outside_sweep;
+    return "," + (exists ? csv_number(edge.frequency_hz / 1e6) : std::string());
+}
+
+std::string csv_band(const band_figures& band) {
+    std::string row;
+    for (const band_edges* edges : {&band.vswr_1_5, &band.vswr_2, &band.gain_3_db}) {
+        row += csv_edge(edges->lower) + csv_edge(edges->upper);
+    }
+    row += "," + (band.f_over_bandwidth ? csv_number(*band.f_over_bandwidth) : std::string());
+    return row + "," + csv_number(band.attenuation_2f_db) + "," +
+           csv_number(band.attenuation_3f_db);
+}
+
+std::string csv_network(const network_report* network, bool with_band) {
     std::string row;
     if (network == nullptr || !network->complete) {
-        return std::string(network_columns, ',');
+        return std::string(columns_per_network(with_band), ',');
     }
     for (const printed_part& part : network->printed.parts) {
         row += "," + (part.present ? csv_number(part.value) : std::string());
@@ -53,12 +78,15 @@ std::string csv_network(const network_report* network) {
     row += "," + network->q_text + "," + state_name(check.state);
     row += "," + figure(check.figures.return_loss_db) + "," + figure(check.figures.vswr);
     row += "," + figure(insertion_loss_db(check));
+    if (with_band) {
+        row += network->band ? csv_band(*network->band) : std::string(band_columns.size(), ',');
+    }
     return row;
 }
 
 } // namespace
 
-std::string report_csv_header() {
+std::string report_csv_header(bool with_band) {
     std::string header;
     for (std::string_view column : line_columns) {
         header += std::string(header.empty() ? "" : ",") + std::string(column);
@@ -73,6 +101,9 @@ std::string report_csv_header() {
         for (std::string_view column : network_figure_columns) {
             header += "," + std::string(column) + std::to_string(network.number);
         }
+        for (std::size_t i = 0; with_band && i < band_columns.size(); ++i) {
+            header += "," + std::string(band_columns[i]) + std::to_string(network.number);
+        }
     }
     return header + "\n";
 }
@@ -86,13 +117,17 @@ std::string report_csv_row(int line_number, const design_report& report) {
            float_text(in.q_target);
     row += "," + (report.q_min ? float_text(*report.q_min) : std::string());
     row += "," + (report.fault ? std::string(fault_name(report.fault->kind)) : std::string());
+    const bool with_band = report.settings.sweep.has_value();
     for (std::size_t i = 0; i < networks.size(); ++i) {
-        row += csv_network(i < report.networks.size() ? &report.networks[i] : nullptr);
+        row += csv_network(i < report.networks.size() ? &report.networks[i] : nullptr, with_band);
     }
     return row + "\n";
 }
 
-std::string report_csv_error_row(int line_number, int status, std::string_view error) {
+std::string report_csv_error_row(int line_number, int status, std::string_view error,
+                                 bool with_band) {
     return std::to_string(line_number) + "," + std::to_string(status) + "," + csv_field(error) +
-           std::string(design_columns.size() + networks.size() * network_columns, ',') + "\n";
+           std::string(design_columns.size() + networks.size() * columns_per_network(with_band),
+                       ',') +
+           "\n";
 }

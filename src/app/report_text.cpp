@@ -75,10 +75,25 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
-// With part losses the table adds the efficiency at each point.
-std::string band_text(const band_figures& band, const sweep_band& sweep, bool lossy) {
-    std::string text = "  band " + megahertz(sweep.start_hz) + " to " + megahertz(sweep.stop_hz) +
-                       " MHz, " + std::to_string(sweep.points) + " points:\n";
+std::string point_row(const sweep_point& point, bool lossy) {
+    return "    " + padded(megahertz(point.frequency_hz), 12) +
+           padded(decibels(point.match.return_loss_db, "%.2f"), 16) +
+           padded(formatted("%.6f", point.match.reflection_magnitude), 11) +
+           padded(std::isinf(point.match.vswr) ? "infinite" : formatted("%.4f", point.match.vswr),
+                  12) +
+           (lossy ? padded(decibels(point.gain_db, "%.3f"), 12) +
+                        formatted("%.2f", 100.0 * point.efficiency)
+                  : decibels(point.gain_db, "%.3f")) +
+           "\n";
+}
+
+// With part losses the table adds the efficiency at each point. The points are computed row by
+// row as they are written.
+void write_band_text(output_sink& sink, const band_figures& band, const sweep_band& sweep,
+                     bool lossy) {
+    std::string& text = sink.text;
+    text += "  band " + megahertz(sweep.start_hz) + " to " + megahertz(sweep.stop_hz) + " MHz, " +
+            std::to_string(sweep.points) + " points:\n";
     text += edges_text("VSWR below 1.5", band.vswr_1_5, "VSWR above 1.5") + "\n";
     text += edges_text("VSWR below 2", band.vswr_2, "VSWR above 2") + "\n";
     text += edges_text("gain within 3 dB of F", band.gain_3_db, "gain 3 dB down");
@@ -90,19 +105,12 @@ std::string band_text(const band_figures& band, const sweep_band& sweep, bool lo
     text +=
         lossy ? "    MHz         return loss dB  |Gamma|    VSWR        gain dB     efficiency %\n"
               : "    MHz         return loss dB  |Gamma|    VSWR        gain dB\n";
-    for (const sweep_point& point : band.points) {
-        text +=
-            "    " + padded(megahertz(point.frequency_hz), 12) +
-            padded(decibels(point.match.return_loss_db, "%.2f"), 16) +
-            padded(formatted("%.6f", point.match.reflection_magnitude), 11) +
-            padded(std::isinf(point.match.vswr) ? "infinite" : formatted("%.4f", point.match.vswr),
-                   12) +
-            (lossy ? padded(decibels(point.gain_db, "%.3f"), 12) +
-                         formatted("%.2f", 100.0 * point.efficiency)
-                   : decibels(point.gain_db, "%.3f")) +
-            "\n";
+    for (int i = 0; i < band.sweep.points && !sink_failed(sink); ++i) {
+        text += point_row(band_point(band, i), lossy);
+        if ((i + 1) % points_per_boundary == 0) {
+            sink_boundary(sink);
+        }
     }
-    return text;
 }
 
 std::string loss_text(const network_match& check) {
@@ -168,13 +176,15 @@ std::string standard_text(const standard_parts& standard, const design_report& r
     return text;
 }
 
-std::string network_text(const network_report& network, const design_report& report) {
-    std::string text = "Network " + std::to_string(network.network->number) + ", " +
-                       std::string(network.network->name) + ": " +
-                       std::string(network.network->topology) + "\n";
+void write_network_text(output_sink& sink, const network_report& network,
+                        const design_report& report) {
+    std::string& text = sink.text;
+    text += "Network " + std::to_string(network.network->number) + ", " +
+            std::string(network.network->name) + ": " + std::string(network.network->topology) +
+            "\n";
     text += network.line + "\n";
     if (!network.complete) {
-        return text;
+        return;
     }
     text += choice_checks(network.printed, report.settings);
     text += "exact: " + network.exact.line + "\n";
@@ -183,10 +193,9 @@ std::string network_text(const network_report& network, const design_report& rep
         text += standard_text(*network.standard, report);
     }
     if (network.band && report.settings.sweep) {
-        text +=
-            band_text(*network.band, *report.settings.sweep, report.settings.losses.has_value());
+        write_band_text(sink, *network.band, *report.settings.sweep,
+                        report.settings.losses.has_value());
     }
-    return text;
 }
 
 std::string raised_q_text(const design_report& report) {
@@ -197,12 +206,12 @@ std::string raised_q_text(const design_report& report) {
 
 } // namespace
 
-std::string report_text(const design_report& report,
-                        const std::vector<std::string>& netlist_paths) {
+void write_report_text(output_sink& sink, const design_report& report,
+                       const std::vector<std::string>& netlist_paths) {
     const report_inputs& in = report.inputs;
-    std::string text = "Matching R1 = " + float_text(in.r1) + " ohm to R2 = " + float_text(in.r2) +
-                       " ohm at " + float_text(in.f_mhz) + " MHz, Q = " + float_text(in.q_target) +
-                       "\n";
+    std::string& text = sink.text;
+    text += "Matching R1 = " + float_text(in.r1) + " ohm to R2 = " + float_text(in.r2) +
+            " ohm at " + float_text(in.f_mhz) + " MHz, Q = " + float_text(in.q_target) + "\n";
     if (report.q_raised) {
         text += raised_q_text(report);
     }
@@ -223,7 +232,8 @@ std::string report_text(const design_report& report,
     }
     for (const network_report& network : report.networks) {
         text += '\n';
-        text += network_text(network, report);
+        write_network_text(sink, network, report);
+        sink_boundary(sink);
     }
     if (!netlist_paths.empty()) {
         text += "\nSPICE netlists:";
@@ -233,5 +243,11 @@ std::string report_text(const design_report& report,
         }
         text += "\n";
     }
-    return text;
+}
+
+std::string report_text(const design_report& report,
+                        const std::vector<std::string>& netlist_paths) {
+    output_sink sink;
+    write_report_text(sink, report, netlist_paths);
+    return std::move(sink.text);
 }

@@ -353,14 +353,15 @@ TEST(ReportBatch, EachLineIsADesignACommentOrAnError) {
 
 TEST(ReportBatch, RecordsAreOneLineEach) {
     const design_report report = make_design_report({14, 50, 200, 0}, e_series::e12);
-    std::string record;
-    append_batch_json_record(record, 7, 3, &report, {});
+    output_sink sink;
+    write_batch_json_record(sink, 7, 3, &report, {});
+    const std::string& record = sink.text;
     EXPECT_TRUE(record.starts_with("{\"line\": 7, \"status\": 3, \"schema\": 1, \"inputs\": "))
         << record.substr(0, 80);
     EXPECT_EQ(record.find('\n'), record.size() - 1);
-    std::string error;
-    append_batch_json_record(error, 2, 2, nullptr, "F 'x' is \"not\" a number");
-    EXPECT_EQ(error,
+    output_sink error;
+    write_batch_json_record(error, 2, 2, nullptr, "F 'x' is \"not\" a number");
+    EXPECT_EQ(error.text,
               "{\"line\": 2, \"status\": 2, \"schema\": 1, \"error\": \"F 'x' is \\\"not\\\" a "
               "number\"}\n");
 }
@@ -375,13 +376,20 @@ TEST(ReportCsv, RowsHaveTheHeadersColumnsAndQuoteWhatNeedsIt) {
         }
         return count;
     };
-    const std::size_t columns = fields(report_csv_header());
-    EXPECT_EQ(columns, 41u);
-    const design_report fault = make_design_report({14, 50, 200, 0}, std::nullopt);
-    EXPECT_EQ(fields(report_csv_row(3, fault)), columns);
-    const std::string error = report_csv_error_row(4, 2, "F 'a,b' is \"odd\"");
-    EXPECT_EQ(fields(error), columns);
-    EXPECT_TRUE(error.starts_with("4,2,\"F 'a,b' is \"\"odd\"\"\",,")) << error;
+    // Without a sweep 41 columns; a sweep adds nine per network.
+    for (const auto& [band, expected] :
+         {std::pair{std::optional<sweep_band>{}, 41u}, {sweep_band{7e6, 21e6, 11}, 77u}}) {
+        const bool with_band = band.has_value();
+        const std::size_t columns = fields(report_csv_header(with_band));
+        EXPECT_EQ(columns, expected);
+        const design_report fault = make_design_report({14, 50, 200, 0}, std::nullopt, band);
+        EXPECT_EQ(fields(report_csv_row(3, fault)), columns);
+        const design_report done = make_design_report({14, 50, 200, 5}, std::nullopt, band);
+        EXPECT_EQ(fields(report_csv_row(1, done)), columns);
+        const std::string error = report_csv_error_row(4, 2, "F 'a,b' is \"odd\"", with_band);
+        EXPECT_EQ(fields(error), columns);
+        EXPECT_TRUE(error.starts_with("4,2,\"F 'a,b' is \"\"odd\"\"\",,")) << error;
+    }
 }
 
 } // namespace
