@@ -165,7 +165,9 @@ TEST(ToleranceRun, YieldsAgreeWithAnIndependentMonteCarlo) {
 TEST(ToleranceRun, EveryThreadCountGivesTheSameFigures) {
     // Not a whole number of chunks, so the last one is short.
     const std::uint64_t samples = 5 * tolerance_chunk_builds + 77;
-    const tolerance_job job = job_of(network_cases()[1], 99);
+    // The cases outlive the job: its band points into them.
+    const std::vector<network_case> cases = network_cases();
+    const tolerance_job job = job_of(cases[1], 99);
     const tolerance_result one = run_tolerance(job, samples, 1, "tolerance");
     EXPECT_EQ(one.counts.builds, samples);
     for (unsigned threads : {2u, 3u, 8u, 0u}) {
