@@ -3,6 +3,8 @@
 #include "app/report_format.h"
 #include "app/report_output.h"
 
+#include <array>
+
 namespace {
 
 void line_break(json_writer& writer, int indent, bool before_closing) {
@@ -55,8 +57,23 @@ void json_close(json_writer& writer, int indent) {
 
 void json_key(json_writer& writer, std::string_view key, int indent) {
     next_item(writer, indent);
-    json_text(writer, key);
-    writer.out += ": ";
+    // One append of the quoted key and its colon (a report writes hundreds of keys a design).
+    std::array<char, 64> piece; // filled below as far as used
+    if (key.size() + 4 > piece.size()) {
+        writer.out += '"';
+        writer.out += key;
+        writer.out += "\": ";
+        return;
+    }
+    char* at = piece.data();
+    *at++ = '"';
+    for (char c : key) {
+        *at++ = c;
+    }
+    *at++ = '"';
+    *at++ = ':';
+    *at = ' ';
+    writer.out.append(piece.data(), key.size() + 4);
 }
 
 void json_element(json_writer& writer, int indent) {
@@ -68,11 +85,11 @@ void json_raw(json_writer& writer, std::string_view text) {
 }
 
 void json_text(json_writer& writer, std::string_view text) {
-    writer.out += json_string(text);
+    append_json_string(writer.out, text);
 }
 
 void json_double(json_writer& writer, double value) {
-    writer.out += json_number(value);
+    append_json_number(writer.out, value);
 }
 
 void json_raw_member(json_writer& writer, std::string_view key, std::string_view text, int indent) {

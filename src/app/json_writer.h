@@ -36,7 +36,8 @@ void json_open_array(json_writer& writer);
 // Closes the innermost object or array, on a new line at that indentation when asked.
 void json_close(json_writer& writer, int indent = json_same_line);
 
-// The separator and the key of an object's next member; its value follows.
+// The separator and the key of an object's next member; its value follows. Keys are the
+// report's own names (letters, digits, underscores), written as they are, unescaped.
 void json_key(json_writer& writer, std::string_view key, int indent = json_same_line);
 // The separator of an array's next element; its value follows.
 void json_element(json_writer& writer, int indent = json_same_line);

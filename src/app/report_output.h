@@ -43,3 +43,4 @@ std::string check_line(const network_match& check);
 
 // A JSON string: quotes, backslashes and control characters escaped; other bytes as they are.
 std::string json_string(std::string_view text);
+void append_json_string(std::string& out, std::string_view text);
