@@ -284,7 +284,9 @@ constexpr auto option_table = std::to_array<command_option>({
      "    --power=W         RMS voltage and current of every part with W going in\n", "",
      apply_power},
     {"csv", 0, option_argument::none, mode_reports, "",
-     "    --csv             the report as CSV, one row per design\n", "", apply_csv},
+     "    --csv             the report as CSV, one row per design (with --sweep also\n"
+     "                      each network's band edges and harmonic attenuation)\n",
+     "", apply_csv},
     {"json", 0, option_argument::none, mode_reports, "--json | --csv",
      "    --json            the report as JSON\n", "", apply_json},
     {"help", 'h', option_argument::none, mode_every, "", "  -h, --help          this text\n", "",
