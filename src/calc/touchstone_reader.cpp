@@ -343,7 +343,10 @@ bool begin_network_data(reader& r, int line) {
 std::string keyword_name(std::string_view inside) {
     std::string name;
     for (std::string_view word : words_of(inside)) {
-        name += (name.empty() ? "" : " ") + lowered(word);
+        if (!name.empty()) {
+            name += ' ';
+        }
+        name += lowered(word);
     }
     return name;
 }

@@ -189,8 +189,9 @@ TEST(ToleranceRun, NoBuildsGiveEmptyCounts) {
     EXPECT_EQ(none.trimmer.builds, 0u);
 }
 
-TEST(ToleranceRun, ALongRunShowsItsProgressOnATerminalAndWipesIt) {
-    // Standard error on a pseudo-terminal for a run of a few seconds on one thread.
+// What a run of `samples` builds on one thread shows on standard error when that is a
+// pseudo-terminal.
+void show_progress_of(std::uint64_t samples, std::string& shown) {
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
     ASSERT_EQ(grantpt(master), 0);
@@ -200,22 +201,33 @@ TEST(ToleranceRun, ALongRunShowsItsProgressOnATerminalAndWipesIt) {
     const int saved_error = dup(STDERR_FILENO);
     ASSERT_EQ(dup2(terminal, STDERR_FILENO), STDERR_FILENO);
     const tolerance_result result =
-        run_tolerance(job_of(network_cases()[0], 1), 6000000, 1, "network 1 pi");
+        run_tolerance(job_of(network_cases()[0], 1), samples, 1, "network 1 pi");
     dup2(saved_error, STDERR_FILENO);
     close(saved_error);
     close(terminal);
-    EXPECT_EQ(result.counts.builds, 6000000u);
-    std::string shown;
+    EXPECT_EQ(result.counts.builds, samples);
     char buffer[4096];
     fcntl(master, F_SETFL, O_NONBLOCK);
     for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;)
         shown.append(buffer, std::size_t(got));
     close(master);
-    // After the first second: percentages on one line, then the line blanked.
+}
+
+TEST(ToleranceRun, AShortRunShowsNoProgress) {
+    // Two chunks end long before the first second, even under the sanitizers.
+    std::string shown;
+    show_progress_of(2 * tolerance_chunk_builds, shown);
+    EXPECT_EQ(shown, "");
+}
+
+TEST(ToleranceRun, ALongRunShowsItsProgressOnATerminalAndWipesIt) {
+    // A run of a few seconds: after the first second, percentages on one line, then the line
+    // blanked. (How far the run had come by then depends on the machine.)
+    std::string shown;
+    show_progress_of(6000000, shown);
     const std::string last = "\rnetwork 1 pi: 99 % of 6000000 builds";
     const std::size_t at = shown.find(last);
     ASSERT_NE(at, std::string::npos) << shown;
-    EXPECT_EQ(shown.find("network 1 pi: 0 %"), std::string::npos) << "shown before a second";
     EXPECT_EQ(shown.substr(at + last.size()), "\rnetwork 1 pi: 100 % of 6000000 builds\r" +
                                                   std::string(last.size() - 1, ' ') + " \r");
 }
