@@ -7,10 +7,10 @@
 //
 // Each case runs vellaro and its baselines in rounds, one run of each, in turn forward and
 // backward, so a drift of the machine's speed falls on all alike. It prints the median and
-// quartiles of each, the median (and quartiles) of the round-by-round time ratios vellaro / the
-// baseline, and the medians of the peak resident memory of each measured child: wait4's
-// ru_maxrss of that child itself. What a child holds between fork and exec (copies of this small
-// program's pages) is printed as the floor.
+// quartiles of each (time to exit, and processor time: the child's user and system time), the
+// median (and quartiles) of the round-by-round ratios vellaro / the baseline, and the medians of
+// the peak resident memory of each measured child: wait4's ru_maxrss of that child itself. What a
+// child holds between fork and exec (copies of this small program's pages) is printed as the floor.
 //
 // The baselines are built beside this program from the project's sources:
 //   write_syscall_writer  a dynamically linked C++ program writing the same bytes with write(2)
@@ -19,6 +19,10 @@
 //   bare_run              the same bytes with the four results from the bare search loops (Q = 1e7)
 //   minimal_window        an SDL2 program opening the same window with one frame (under an X
 //   server)
+// The report's own throughput is held against vellaro itself: a sweep against the plain report,
+// a batch of 10,000 designs as JSON Lines against the CSV of the same batch, 1,000 designs as CSV
+// with a sweep against the CSV without, a 100,000-point sweep in JSON (its peak memory) against
+// the plain JSON report.
 // Before the rounds, each baseline's output is compared with vellaro's byte for byte.
 #include "bench_statistics.h"
 #include "window_probe.h"

@@ -3,8 +3,6 @@
 #include "app/report_format.h"
 #include "app/report_output.h"
 
-#include <array>
-
 namespace {
 
 void line_break(json_writer& writer, int indent, bool before_closing) {
@@ -55,25 +53,11 @@ void json_close(json_writer& writer, int indent) {
     writer.open.pop_back();
 }
 
-void json_key(json_writer& writer, std::string_view key, int indent) {
+void json_key_with_layout(json_writer& writer, std::string_view key, int indent) {
     next_item(writer, indent);
-    // One append of the quoted key and its colon (a report writes hundreds of keys a design).
-    std::array<char, 64> piece; // filled below as far as used
-    if (key.size() + 4 > piece.size()) {
-        writer.out += '"';
-        writer.out += key;
-        writer.out += "\": ";
-        return;
-    }
-    char* at = piece.data();
-    *at++ = '"';
-    for (char c : key) {
-        *at++ = c;
-    }
-    *at++ = '"';
-    *at++ = ':';
-    *at = ' ';
-    writer.out.append(piece.data(), key.size() + 4);
+    writer.out += '"';
+    writer.out += key;
+    writer.out += "\": ";
 }
 
 void json_element(json_writer& writer, int indent) {

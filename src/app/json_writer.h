@@ -36,9 +36,34 @@ void json_open_array(json_writer& writer);
 // Closes the innermost object or array, on a new line at that indentation when asked.
 void json_close(json_writer& writer, int indent = json_same_line);
 
+// Any key: on a new line at an indentation, or too long for json_key's room.
+void json_key_with_layout(json_writer& writer, std::string_view key, int indent);
 // The separator and the key of an object's next member; its value follows. Keys are the
-// report's own names (letters, digits, underscores), written as they are, unescaped.
-void json_key(json_writer& writer, std::string_view key, int indent = json_same_line);
+// report's own names (letters, digits, underscores), written as they are, unescaped. Inline, as
+// a report writes hundreds of keys a design: the common case, a member on the line of the one
+// before, is one append of ", \"key\": " made in place.
+inline void json_key(json_writer& writer, std::string_view key, int indent = json_same_line) {
+    constexpr std::size_t room = 64;
+    if (indent != json_same_line || writer.open.empty() || key.size() + 6 > room) {
+        json_key_with_layout(writer, key, indent);
+        return;
+    }
+    char piece[room];
+    char* at = piece;
+    if (writer.open.back().has_members) {
+        *at++ = ',';
+        *at++ = ' ';
+    }
+    writer.open.back().has_members = true;
+    *at++ = '"';
+    for (char c : key) {
+        *at++ = c;
+    }
+    *at++ = '"';
+    *at++ = ':';
+    *at++ = ' ';
+    writer.out.append(piece, static_cast<std::size_t>(at - piece));
+}
 // The separator of an array's next element; its value follows.
 void json_element(json_writer& writer, int indent = json_same_line);
 
