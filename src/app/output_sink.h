@@ -15,6 +15,7 @@ struct output_sink {
     // status_normal_end, or that of the first write standard output refused: from then on
     // nothing more is written, and the writers may stop early (sink_failed).
     int status = status_normal_end;
+    bool widened = false; // a pipe's buffer asked to grow, once the output proved long
 };
 
 // At a boundary: hands text on when it has grown to a block.
