@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <ranges>
 
 namespace {
 
@@ -77,6 +76,23 @@ band_edge bisected_edge(const edge_search& s, const sweep_band& band, double las
     return {in_sweep ? edge_state::found : edge_state::outside_sweep, edge};
 }
 
+// The first point of the grid above f_hz (upward), or not below it: by bisection, as the grid
+// rises.
+int first_point_beyond(const sweep_band& grid, double f_hz, bool upward) {
+    int low = 0;
+    int high = grid.points;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const double f = sweep_frequency(grid, middle);
+        if (upward ? f <= f_hz : f < f_hz) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
 // From F outward to the first frequency outside the band, then bisection. The probes are the
 // sweep's own points wherever they lie closer together than the step; between
 // them and beyond the sweep, steps in log frequency of a twentieth of 1 / Q near F, growing with
@@ -85,12 +101,8 @@ band_edge find_edge(const edge_search& s, const sweep_band& band, bool upward) {
     constexpr double growth = 0.05;
     const double reach = std::log(1000.0);
     // The next grid point outward: index into the grid, counting down when going down.
-    const auto points = std::views::iota(0, s.grid.points);
-    const auto beyond_f = std::ranges::partition_point(points, [&](int i) {
-        const double f = sweep_frequency(s.grid, i);
-        return upward ? f <= s.f_hz : f < s.f_hz;
-    });
-    int next = upward ? *beyond_f : *beyond_f - 1;
+    const int beyond_f = first_point_beyond(s.grid, s.f_hz, upward);
+    int next = upward ? beyond_f : beyond_f - 1;
     double last_inside = s.f_hz;
     double distance = 0.0; // |log(f / F)| of last_inside
     for (;;) {
