@@ -21,14 +21,15 @@ void sink_flush(output_sink& sink) {
 }
 
 void sink_boundary(output_sink& sink) {
-    if (sink.text.size() >= block_size || sink_failed(sink)) {
-        // A long output: a pipe's reader is woken once a megabyte rather than every 64 kB.
-        if (sink.to_standard_output && !sink.widened) {
-            widen_output_pipe();
-            sink.widened = true;
-        }
-        sink_flush(sink);
+    if (sink.text.size() < block_size && !sink_failed(sink)) {
+        return;
     }
+    // A long output: a pipe's reader is woken once a megabyte rather than every 64 kB.
+    if (sink.to_standard_output && !sink.widened && !sink_failed(sink)) {
+        widen_output_pipe();
+        sink.widened = true;
+    }
+    sink_flush(sink);
 }
 
 bool sink_failed(const output_sink& sink) {
