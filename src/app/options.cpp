@@ -2,6 +2,7 @@
 
 #include "app/design_values.h"
 #include "platform/core/number_reader.h"
+#include "platform/os/file_writer.h"
 #include "status/exit_status.h"
 
 #include <getopt.h>
@@ -77,11 +78,12 @@ std::string take_report_values(const std::vector<char*>& argv, int& next, report
     return error;
 }
 
-// "F1:F2" or "F1:F2:N", MHz and a point count; the reason when it is not one, else empty.
-std::string read_sweep(std::string_view value, sweep_request& sweep) {
-    const std::string refused = "invalid argument '" + std::string(value) +
-                                "' for '--sweep' (F1:F2 or F1:F2:N, MHz, 0 < F1 < F2, N from 2 "
-                                "to 100000)";
+// "F1:F2" or "F1:F2:N", MHz and a point count, for --sweep or --band; the reason when it is not
+// one, else empty.
+std::string read_sweep(std::string_view value, sweep_request& sweep, std::string_view option) {
+    const std::string refused = "invalid argument '" + std::string(value) + "' for '--" +
+                                std::string(option) +
+                                "' (F1:F2 or F1:F2:N, MHz, 0 < F1 < F2, N from 2 to 100000)";
     const std::size_t first = value.find(':');
     if (first == std::string_view::npos) {
         return refused;
@@ -165,11 +167,16 @@ std::string apply_input(parse_state& state, const char* value) {
     return {};
 }
 
-// A value that names a file or a directory: refused only when empty.
+// A value that names a file or a directory: refused when empty, and when it is standard output,
+// where the program writes its own output (the dialogue, the report).
 std::string take_path(std::string& path, const char* value, std::string_view option,
                       std::string_view what) {
     if (*value == '\0') {
         return "option '--" + std::string(option) + "' needs " + std::string(what);
+    }
+    if (names_standard_output(value)) {
+        return "option '--" + std::string(option) + "' names standard output ('" +
+               std::string(value) + "'), where the program's own output goes";
     }
     path = value;
     return {};
@@ -200,7 +207,13 @@ std::string apply_spice(parse_state& state, const char* value) {
 std::string apply_sweep(parse_state& state, const char* value) {
     state.options.report.sweep = sweep_request{};
     // Only --sweep= has a value: a bare --sweep is the band around F.
-    return value != nullptr ? read_sweep(value, *state.options.report.sweep) : std::string();
+    return value != nullptr ? read_sweep(value, *state.options.report.sweep, "sweep")
+                            : std::string();
+}
+
+std::string apply_band(parse_state& state, const char* value) {
+    state.options.report.band = sweep_request{};
+    return read_sweep(value, *state.options.report.band, "band");
 }
 
 std::string apply_plot(parse_state& state, const char* value) {
@@ -273,6 +286,10 @@ constexpr auto option_table = std::to_array<command_option>({
      "                      each network over F1 to F2 MHz in N points (bare: 0.5 F to\n"
      "                      1.5 F, 201 points): match, gain, band edges, harmonics\n",
      "", apply_sweep},
+    {"band", 0, option_argument::required, mode_reports, "--band=F1:F2[:N]",
+     "    --band=F1:F2[:N]  judge the best standard set over F1 to F2 MHz (N points,\n"
+     "                      201 unless given) instead of at F\n",
+     "", apply_band},
     {"plot", 0, option_argument::required, mode_report, "--plot=FILE.png",
      "    --plot=FILE.png   a picture of return loss and gain over that band\n", "<png>",
      apply_plot},

@@ -20,22 +20,62 @@ std::string ohms_text(double ohms) {
     return float_text(static_cast<float>(ohms));
 }
 
+// A termination's series reactance as a netlist part: "LZ1 ... 22.7n"; a wire when it has none.
+struct termination_part {
+    std::string label;
+    std::string value;
+    part_kind kind = part_kind::wire;
+};
+termination_part termination_part_of(const termination& z, const report_inputs& inputs,
+                                     std::string_view name) {
+    const termination_model model = series_model_of(z, frequency_hz(inputs));
+    if (model.reactance_kind == part_kind::wire) {
+        return {};
+    }
+    const bool inductor = model.reactance_kind == part_kind::inductor;
+    return {std::string(inductor ? "L" : "C") + std::string(name), formatted("%.9g", model.value),
+            model.reactance_kind};
+}
+
+// A part built as the other kind is named by its kind for SPICE: C12 built as an inductor is LC12.
+std::string element_name(const printed_part& part) {
+    std::string label(part.label);
+    if (part.present && part.kind != part.designed_kind) {
+        label.insert(label.begin(), part.kind == part_kind::inductor ? 'L' : 'C');
+    }
+    return label;
+}
+
 std::string netlist_of(const part_choice& choice, const report_inputs& inputs,
                        const std::string& title) {
     std::vector<std::string> losses;
+    std::vector<std::string> names;
     for (const printed_part& part : choice.parts) {
         losses.push_back(part.loss_ohms > 0.0 ? ohms_text(part.loss_ohms) : std::string());
+        names.push_back(element_name(part));
     }
+    // The terminations' series models: the source's reactance between R1 and the R1 terminal,
+    // the load's in series with R2.
+    const termination_part source = termination_part_of(source_termination(inputs), inputs, "Z1");
+    const termination_part load = termination_part_of(load_termination(inputs), inputs, "Z2");
     std::vector<netlist_part> parts;
     for (std::size_t i = 0; i < choice.parts.size(); ++i) {
         const printed_part& part = choice.parts[i];
-        parts.push_back({part.label, part.present ? part.kind : part_kind::wire, part.placement,
+        parts.push_back({names[i], part.present ? part.kind : part_kind::wire, part.placement,
                          part.text, losses[i]});
+    }
+    if (load.kind != part_kind::wire) {
+        parts.push_back({load.label, load.kind, part_placement::series, load.value, {}});
     }
     netlist_circuit circuit;
     circuit.title = title;
     circuit.parts = parts;
     circuit.source_ohms = inputs.r1;
+    if (source.kind != part_kind::wire) {
+        circuit.source_reactance =
+            netlist_part{source.label, source.kind, part_placement::series, source.value, {}};
+        circuit.source_reactance_ohms = double(inputs.x1);
+    }
     circuit.load_ohms = inputs.r2;
     circuit.f_mhz = inputs.f_mhz;
     return spice_netlist(circuit);
@@ -75,6 +115,12 @@ report_settings settings_of(const report_request& request, float f_mhz) {
     }
     settings.losses = request.losses;
     settings.power_watts = request.power_watts;
+    // The band the user named judges the standard sets; a bare --sweep only displays.
+    if (request.band) {
+        settings.judging = band_of(*request.band, f_mhz);
+    } else if (request.sweep && !request.sweep->around_f) {
+        settings.judging = settings.sweep;
+    }
     return settings;
 }
 
@@ -87,14 +133,10 @@ sweep_band band_of(const sweep_request& sweep, float f_mhz) {
 
 std::string report_request_error(const report_request& request) {
     const report_inputs& in = request.inputs;
-    // The values are finite here, so the screen's own comparison cannot fault.
-    if (!resistances_in_order(in.r1, in.r2)) {
-        return "R1 must be smaller than R2 (R1 = " + float_text(in.r1) +
-               ", R2 = " + float_text(in.r2) + ")";
-    }
     const char* needs_band = !request.spice_directory.empty() ? "--spice"
                              : request.sweep                  ? "--sweep"
                              : !request.plot_path.empty()     ? "--plot"
+                             : request.band                   ? "--band"
                                                               : nullptr;
     if (needs_band != nullptr && !(in.f_mhz > 0.0f)) {
         return std::string(needs_band) +
@@ -123,7 +165,12 @@ std::vector<netlist_file> report_netlists(const design_report& report) {
         const std::string heading = "vellaro network " + std::to_string(network.network->number) +
                                     ", " + std::string(network.network->name) + ": ";
         const std::string name(network.network->netlist_name);
-        files.push_back({name, netlist_of(network.printed, report.inputs, heading + network.line)});
+        if (!network.not_designed.empty()) {
+            continue;
+        }
+        // The exact design: a part the screen prints as 0.0p is still there, at its value.
+        files.push_back({name, netlist_of(network.exact, report.inputs,
+                                          heading + "exact: " + network.exact.line)});
         const std::optional<standard_parts>& standard = network.standard;
         if (standard && standard->missing_label.empty()) {
             // Beside the printed network's: network1_pi_E12_best.cir.
@@ -174,21 +221,23 @@ int run_report(const report_request& request) {
         write_standard_error("vellaro: cannot write the plot " + request.plot_path + ": " +
                              plot_error + "\n");
     }
-    if (!written || !plotted) {
+    if (!written) {
         return status_files_not_written;
     }
-    return status_normal_end;
+    // A PNG that cannot be written ends as the dialogue's screenshot does.
+    return plotted ? status_normal_end : status_png_not_written;
 }
 
 std::string report_help_text() {
     return "usage: vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR]\n"
            "                      [--sweep[=F1:F2[:N]]] [--plot=FILE.png] [--qu=QL[,QC]]\n"
-           "                      [--power=W] [--json | --csv]\n"
+           "                      [--band=F1:F2[:N]] [--power=W] [--json | --csv]\n"
            "       vellaro --report - [the same options but --spice and --plot]\n"
            "\n"
-           "Designs the four networks that match R1 to R2 ohms (R1 < R2) at F MHz for the\n"
-           "loaded Q asked for, without the dialogue, and prints one block per network:\n"
-           "the result line exactly as the screen shows it (inductances in microhenries,\n"
+           "Designs the four networks that match R1 to R2 ohms (in either order) at F MHz\n"
+           "for the loaded Q asked for, without the dialogue, and prints one block per\n"
+           "network: the result line exactly as the screen shows it (inductances in\n"
+           "microhenries,\n"
            "capacitances in picofarads, the Q the network reaches), then the check of the\n"
            "network built from the printed values at F: the input impedance Zin seen at\n"
            "the R1 terminal with R2 at the other (real and imaginary part in ohms), the\n"
@@ -200,6 +249,17 @@ std::string report_help_text() {
            "'exact:' gives the same parts in full single precision as the search left them,\n"
            "with their own check: how much of a mismatch is the screen's rounding.\n"
            "Numbers are written as at the prompts: 14, 3.5, 1e-3, -3; they must be finite.\n"
+           "R1 and R2 may be complex, R+jX or R-jX ohms at F (35-j20, 12.5+j5; R > 0): the\n"
+           "match is then the conjugate match, Gamma = (Zin - Z1*) / (Zin + Z1), each\n"
+           "termination's reactance absorbed into the part touching it (a part may then be\n"
+           "built as the other kind, or not be there: the block says so), and over a band a\n"
+           "termination is R in series with the L or C that has X at F. For R1 > R2 the L\n"
+           "networks are turned round; between equal resistances they are not designed.\n"
+           "The standard values, the sweep, the plot, the netlists and --power all come\n"
+           "from the exact design; the check of the printed parts says when the screen's\n"
+           "rounding is not good enough. With --sweep, a Bode-Fano line beside each band at\n"
+           "VSWR 2 gives the least |Gamma| any network could hold over it and the widest\n"
+           "band any network could hold at VSWR 2 (none for pure resistances).\n"
            "\n"
            "  --series=E6|E12|E24  also round every part to the nearest value of that\n"
            "                       IEC 60063 series (nearest on a logarithmic scale; e12\n"
@@ -208,8 +268,11 @@ std::string report_help_text() {
            "                       printed as zero that is no part at all (series L, shunt\n"
            "                       C) stays out; then the best of all combinations of\n"
            "                       each part's two standard neighbours (below and above),\n"
-           "                       by the return loss at F, or with --sweep by the worst\n"
-           "                       return loss over the band\n"
+           "                       by the return loss at F, or by the worst return loss\n"
+           "                       over --band=F1:F2[:N] (or a --sweep given with its\n"
+           "                       limits; a bare --sweep only displays)\n"
+           "  --band=F1:F2[:N]     the band the best standard set is judged over, in N\n"
+           "                       points (201 unless given)\n"
            "  --spice=DIR          write one SPICE netlist per network into DIR (made when\n"
            "                       missing): network1_pi.cir, network2_tee.cir,\n"
            "                       network3_series_l.cir, network4_series_c.cir; a source of\n"
@@ -252,14 +315,15 @@ std::string report_help_text() {
            "--report - reads the designs from standard input, 'F R1 R2 Q' one per line\n"
            "(blank lines and lines starting with # are skipped), and writes one JSON object\n"
            "per line (JSON Lines), each with its input line number and its own status, or\n"
-           "CSV rows with --csv. A line that is no design (a bad number, R1 not below R2)\n"
+           "CSV rows with --csv. A line that is no design (a bad number, a bad termination)\n"
            "gives an error record and the rest go on. No files are written in this mode.\n"
            "Its exit status is 0 when every line succeeded, else the highest status of a\n"
-           "line (2 no design, 3 arithmetic fault).\n"
+           "line (2 no design, 3 arithmetic fault), or 7 when standard input could not be\n"
+           "read.\n"
            "\n"
-           "Exit status: 0 done; 1 a netlist or the plot could not be written; 2 usage\n"
-           "error, or R1 not below R2, or --spice, --sweep or --plot with F not positive;\n"
-           "3 arithmetic fault: a network the values cannot make ends the report after the\n"
-           "lines made so far, with the screen's fault lines on standard error, and no file\n"
-           "is written.\n";
+           "Exit status: 0 done; 1 a netlist could not be written; 2 usage error, or\n"
+           "--spice, --sweep, --plot or --band with F not positive, or --plot naming\n"
+           "standard output; 3 arithmetic fault: a network the values cannot make ends the\n"
+           "report after the lines made so far, with the screen's fault lines on standard\n"
+           "error, and no file is written; 4 the plot could not be written.\n";
 }

@@ -31,6 +31,7 @@ struct report_request {
     bool csv = false;   // --csv: a header and one row per design
     bool batch = false; // --report -: the designs from standard input, one per line
     std::optional<sweep_request> sweep;
+    std::optional<sweep_request> band; // --band: what the best standard set is judged over
     std::string plot_path;             // empty: no plot
     std::optional<unloaded_q> losses;  // --qu
     std::optional<double> power_watts; // --power
@@ -62,7 +63,8 @@ std::vector<netlist_file> report_netlists(const design_report& report);
 // The whole mode for one design (a batch request goes to run_report_batch, report_batch.h), for
 // a request read from the command line: writes the report, the netlists, the plot and any error
 // lines, and returns the exit status (status/exit_status.h): status_normal_end;
-// status_files_not_written when a netlist or the plot could not be written; status_usage_error
+// status_files_not_written when a netlist could not be written, status_png_not_written when the
+// plot could not be written (the netlists' failure ranks first); status_usage_error
 // for unusable values; status_arithmetic_fault (the screen's fault lines on standard error); or
 // that of a failed write of standard output.
 int run_report(const report_request& request);

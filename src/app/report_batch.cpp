@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -112,6 +113,7 @@ int run_report_batch(const report_request& request) {
     int highest = status_normal_end;
     int number = 0;
     bool input_open = true;
+    int read_error = 0;
     while (input_open || !pending.empty()) {
         if (input_open && pending.find('\n') == std::string::npos) {
             // Whoever waits for the records of the lines given so far gets them before the
@@ -120,7 +122,11 @@ int run_report_batch(const report_request& request) {
             if (sink_failed(sink)) {
                 return sink.status;
             }
-            input_open = read_standard_input(pending);
+            const input_read read = read_standard_input(pending);
+            if (read == input_read::failed) {
+                read_error = errno;
+            }
+            input_open = read == input_read::more;
             continue;
         }
         // Every whole line read so far (and at the end of the input the last, unended one).
@@ -145,5 +151,13 @@ int run_report_batch(const report_request& request) {
         pending.erase(0, std::min(start, pending.size()));
     }
     sink_flush(sink);
-    return sink_failed(sink) ? sink.status : highest;
+    if (sink_failed(sink)) {
+        return sink.status;
+    }
+    if (read_error != 0) {
+        // The lines read before stand; what could not be read is no success.
+        write_standard_error(standard_input_error_line(read_error));
+        return status_input_unreadable;
+    }
+    return highest;
 }

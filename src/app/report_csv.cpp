@@ -2,6 +2,7 @@
 #include "app/report_output.h"
 #include "status/exit_status.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <tuple>
@@ -36,6 +37,7 @@ constexpr std::array<std::string_view, 6> design_columns{"f_mhz", "r1_ohm", "r2_
                                                          "q",     "q_min",  "fault"};
 constexpr std::array<std::string_view, 5> network_figure_columns{"q", "check", "return_loss_db",
                                                                  "vswr", "insertion_loss_db"};
+constexpr std::array<std::string_view, 2> reactance_columns{"x1_ohm", "x2_ohm"};
 constexpr std::size_t network_columns =
     std::tuple_size_v<decltype(network_description::parts)> + network_figure_columns.size();
 // With a sweep, after each network's: its band.
@@ -59,9 +61,12 @@ std::string csv_band(const band_figures& band) {
     for (const band_edges* edges : {&band.vswr_1_5, &band.vswr_2, &band.gain_3_db}) {
         row += csv_edge(edges->lower) + csv_edge(edges->upper);
     }
-    row += "," + (band.f_over_bandwidth ? csv_number(*band.f_over_bandwidth) : std::string());
-    return row + "," + csv_number(band.attenuation_2f_db) + "," +
-           csv_number(band.attenuation_3f_db);
+    // A figure that may not exist: empty then.
+    for (const std::optional<double>& figure :
+         {band.f_over_bandwidth, band.attenuation_2f_db, band.attenuation_3f_db}) {
+        row += "," + (figure ? csv_number(*figure) : std::string());
+    }
+    return row;
 }
 
 std::string csv_network(const network_report* network, bool with_band) {
@@ -69,8 +74,13 @@ std::string csv_network(const network_report* network, bool with_band) {
     if (network == nullptr || !network->complete) {
         return std::string(columns_per_network(with_band), ',');
     }
-    for (const printed_part& part : network->printed.parts) {
-        row += "," + (part.present ? csv_number(part.value) : std::string());
+    // In the description's columns: a network turned round lists its parts the other way.
+    for (const part_description& place : network->network->parts) {
+        const auto part = std::find_if(
+            network->printed.parts.begin(), network->printed.parts.end(),
+            [&place](const printed_part& printed) { return printed.label == place.label; });
+        const bool present = part != network->printed.parts.end() && part->present;
+        row += "," + (present ? csv_number(part->value) : std::string());
     }
     const network_match& check = network->printed.check;
     const bool checked = check.state == check_state::checked;
@@ -105,6 +115,10 @@ std::string report_csv_header(bool with_band) {
             header += "," + std::string(band_columns[i]) + std::to_string(network.number);
         }
     }
+    // The terminations' reactances at F come last, so the columns before keep their places.
+    for (std::string_view column : reactance_columns) {
+        header += "," + std::string(column);
+    }
     return header + "\n";
 }
 
@@ -121,13 +135,15 @@ std::string report_csv_row(int line_number, const design_report& report) {
     for (std::size_t i = 0; i < networks.size(); ++i) {
         row += csv_network(i < report.networks.size() ? &report.networks[i] : nullptr, with_band);
     }
+    row += "," + float_text(in.x1) + "," + float_text(in.x2);
     return row + "\n";
 }
 
 std::string report_csv_error_row(int line_number, int status, std::string_view error,
                                  bool with_band) {
     return std::to_string(line_number) + "," + std::to_string(status) + "," + csv_field(error) +
-           std::string(design_columns.size() + networks.size() * columns_per_network(with_band),
+           std::string(design_columns.size() + networks.size() * columns_per_network(with_band) +
+                           reactance_columns.size(),
                        ',') +
            "\n";
 }

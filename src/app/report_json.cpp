@@ -3,7 +3,9 @@
 #include "app/report_output.h"
 
 #include <cmath>
+#include <numbers>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -45,6 +47,23 @@ void write_figure(json_writer& w, std::string_view key, bool exists, double valu
     }
 }
 
+void write_text_or_null(json_writer& w, std::string_view text) {
+    if (text.empty()) {
+        json_raw(w, "null");
+    } else {
+        json_text(w, text);
+    }
+}
+
+// A figure that may be missing (nothing gets through at F): null then.
+void write_optional(json_writer& w, const std::optional<double>& value) {
+    if (value) {
+        json_double(w, *value);
+    } else {
+        json_raw(w, "null");
+    }
+}
+
 void write_check(json_writer& w, const network_match& check) {
     const bool checked = check.state == check_state::checked;
     const match_figures& figures = check.figures;
@@ -73,6 +92,7 @@ void write_parts(json_writer& w, const std::vector<printed_part>& parts) {
         json_open_object(w);
         json_text_member(w, "label", part.label);
         json_text_member(w, "kind", kind_name(part.kind));
+        json_text_member(w, "designed_kind", kind_name(part.designed_kind));
         json_text_member(w, "placement",
                          part.placement == part_placement::series ? "series" : "shunt");
         json_raw_member(w, "present", part.present ? "true" : "false");
@@ -102,6 +122,7 @@ void write_stress(json_writer& w, const part_choice& choice, const report_settin
         json_open_object(w);
         json_text_member(w, "label", choice.parts[i].label);
         write_figure(w, "volts_rms", present, stress.volts_rms);
+        write_figure(w, "volts_peak", present, std::numbers::sqrt2 * stress.volts_rms);
         write_figure(w, "amps_rms", present, stress.amps_rms);
         write_figure(w, "watts", present, stress.watts);
         json_close(w);
@@ -148,7 +169,7 @@ void write_standard(json_writer& w, const network_report& network,
     write_choice_members(w, standard.nearest, settings, json_same_line, standard_member_indent);
     json_key(w, "best", standard_member_indent);
     json_open_object(w);
-    json_text_member(w, "judged_over", settings.sweep ? "sweep" : "f");
+    json_text_member(w, "judged_over", settings.judging ? "band" : "f");
     json_double_member(w, "judged_return_loss_db", standard.best_return_loss_db);
     json_raw_member(w, "combinations", std::to_string(standard.combinations_tried));
     json_key(w, "choice");
@@ -221,8 +242,10 @@ void write_band(json_writer& w, const network_report& network) {
     write_edges(w, "gain_3_db", band.gain_3_db, standard_member_indent);
     write_figure(w, "f_over_bandwidth", band.f_over_bandwidth.has_value(),
                  band.f_over_bandwidth.value_or(0.0));
-    json_double_member(w, "attenuation_2f_db", band.attenuation_2f_db, standard_member_indent);
-    json_double_member(w, "attenuation_3f_db", band.attenuation_3f_db);
+    json_key(w, "attenuation_2f_db", standard_member_indent);
+    write_optional(w, band.attenuation_2f_db);
+    json_key(w, "attenuation_3f_db");
+    write_optional(w, band.attenuation_3f_db);
     json_key(w, "points", standard_member_indent);
     json_open_object(w);
     write_series(w, "mhz", band, json_same_line,
@@ -241,6 +264,32 @@ void write_band(json_writer& w, const network_report& network) {
     json_close(w);
 }
 
+// How the design came out: whether there is one, turned round, the Q asked for and reached.
+void write_design_members(json_writer& w, const network_report& network) {
+    json_key(w, "not_designed", network_member_indent);
+    write_text_or_null(w, network.not_designed);
+    json_raw_member(w, "mirrored", network.mirrored ? "true" : "false");
+    json_double_member(w, "q_asked", network.q_asked);
+    json_double_member(w, "q_reached", network.q_reached);
+    json_key(w, "q_note");
+    write_text_or_null(w, network.q_note);
+}
+
+void write_fano(json_writer& w, const std::optional<fano_figures>& fano) {
+    if (!fano) {
+        json_raw(w, "null");
+        return;
+    }
+    json_open_object(w);
+    const bool limited = fano->state == bode_fano_state::limited;
+    json_text_member(w, "state", limited ? "limited" : "no_limit");
+    json_key(w, "least_gamma_over_vswr_2_band");
+    write_optional(w, fano->least_reflection);
+    write_figure(w, "widest_vswr_2_start_mhz", limited, fano->widest.start_hz / 1e6);
+    write_figure(w, "widest_vswr_2_stop_mhz", limited, fano->widest.stop_hz / 1e6);
+    json_close(w);
+}
+
 void write_network(json_writer& w, const network_report& network, const report_settings& settings) {
     json_element(w, network_indent);
     json_open_object(w);
@@ -250,6 +299,7 @@ void write_network(json_writer& w, const network_report& network, const report_s
     json_text_member(w, "line", network.line, network_member_indent);
     json_raw_member(w, "complete", network.complete ? "true" : "false");
     if (network.complete) {
+        write_design_members(w, network);
         json_double_member(w, "q", network.q_printed);
         write_choice_members(w, network.printed, settings, network_member_indent,
                              network_member_indent);
@@ -259,6 +309,8 @@ void write_network(json_writer& w, const network_report& network, const report_s
         write_standard(w, network, settings);
         json_key(w, "band", network_member_indent);
         write_band(w, network);
+        json_key(w, "bode_fano", network_member_indent);
+        write_fano(w, network.fano);
     }
     json_close(w);
 }
@@ -278,7 +330,13 @@ void write_lines(json_writer& w, std::string_view text) {
 // A frequency the user gave (or F times a round factor) in MHz, without the noise of its
 // single-precision origin.
 void write_megahertz(json_writer& w, std::string_view key, double hz) {
-    json_raw_member(w, key, float_text(static_cast<float>(hz / 1e6)));
+    const float mhz = static_cast<float>(hz / 1e6);
+    if (std::isfinite(mhz)) {
+        json_raw_member(w, key, float_text(mhz));
+    } else {
+        // 1.5 F beyond the single-precision range: the double as it is.
+        json_double_member(w, key, hz / 1e6);
+    }
 }
 
 void write_inputs(json_writer& w, const design_report& report) {
@@ -290,6 +348,15 @@ void write_inputs(json_writer& w, const design_report& report) {
         json_key(w, key);
         write_float(w, value);
     }
+    for (const auto& [key, r, x] : {std::tuple{"z1", in.r1, in.x1}, {"z2", in.r2, in.x2}}) {
+        json_key(w, key);
+        json_open_object(w);
+        json_key(w, "re");
+        write_float(w, r);
+        json_key(w, "im");
+        write_float(w, x);
+        json_close(w);
+    }
     json_close(w);
     json_double_member(w, "frequency_hz", frequency_hz(in), root_indent);
     json_key(w, "q_min", root_indent);
@@ -299,6 +366,19 @@ void write_inputs(json_writer& w, const design_report& report) {
         json_raw(w, "null");
     }
     json_raw_member(w, "q_raised", report.q_raised ? "true" : "false");
+}
+
+void write_sweep_band(json_writer& w, std::string_view key, const std::optional<sweep_band>& band) {
+    json_key(w, key, root_indent);
+    if (band) {
+        json_open_object(w);
+        write_megahertz(w, "start_mhz", band->start_hz);
+        write_megahertz(w, "stop_mhz", band->stop_hz);
+        json_raw_member(w, "points", std::to_string(band->points));
+        json_close(w);
+    } else {
+        json_raw(w, "null");
+    }
 }
 
 void write_settings(json_writer& w, const report_settings& settings) {
@@ -312,16 +392,8 @@ void write_settings(json_writer& w, const report_settings& settings) {
         json_raw(w, "null");
     }
     write_figure(w, "power_w", settings.power_watts.has_value(), settings.power_watts.value_or(0));
-    json_key(w, "sweep", root_indent);
-    if (settings.sweep) {
-        json_open_object(w);
-        write_megahertz(w, "start_mhz", settings.sweep->start_hz);
-        write_megahertz(w, "stop_mhz", settings.sweep->stop_hz);
-        json_raw_member(w, "points", std::to_string(settings.sweep->points));
-        json_close(w);
-    } else {
-        json_raw(w, "null");
-    }
+    write_sweep_band(w, "sweep", settings.sweep);
+    write_sweep_band(w, "judging", settings.judging);
     json_key(w, "series", root_indent);
     if (settings.series) {
         json_text(w, e_series_name(*settings.series));

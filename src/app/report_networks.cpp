@@ -1,10 +1,14 @@
 #include "app/report_networks.h"
 
 #include "app/number_text.h"
+#include "calc/design_line.h"
+#include "calc/matched_designs.h"
+#include "calc/standard_sets.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace {
@@ -50,31 +54,17 @@ std::string line_of(const std::vector<printed_part>& parts,
     return line;
 }
 
-// A series inductor or a shunt capacitor printed as zero is no part at all: nothing to buy, and
-// the rounded network goes without it. (A zero series capacitor or shunt inductor is an open or a
-// short, and has no standard value like any part that is not positive.)
-bool vanishes_at_zero(const printed_part& part) {
-    const bool series_inductor =
-        part.kind == part_kind::inductor && part.placement == part_placement::series;
-    const bool shunt_capacitor =
-        part.kind == part_kind::capacitor && part.placement == part_placement::shunt;
-    return part.value == 0.0 && (series_inductor || shunt_capacitor);
+part_quality quality_of(const std::optional<unloaded_q>& losses) {
+    return losses ? part_quality{losses->inductor, losses->capacitor} : part_quality{};
 }
 
 // X / Qu at F for every real part: the series-resistance model of --qu.
 void apply_losses(std::vector<printed_part>& parts, const std::optional<unloaded_q>& losses,
                   double f_hz) {
-    const double omega = 2.0 * std::numbers::pi * f_hz;
     for (printed_part& part : parts) {
-        part.loss_ohms = 0.0;
-        if (!losses || !part.present || !(part.value > 0.0) || !(omega > 0.0)) {
-            continue;
-        }
-        if (part.kind == part_kind::inductor) {
-            part.loss_ohms = omega * part.value / losses->inductor;
-        } else {
-            part.loss_ohms = 1.0 / (omega * part.value) / losses->capacitor;
-        }
+        part.loss_ohms = losses && part.present && f_hz > 0.0
+                             ? loss_ohms_of(part.kind, part.value, f_hz, quality_of(losses))
+                             : 0.0;
     }
 }
 
@@ -109,12 +99,15 @@ network_match check_parts(const std::vector<printed_part>& parts, const report_i
         match.reason = negative;
         return match;
     }
-    const std::vector<ladder_part> ladder = ladder_of(parts);
-    const double f_hz = frequency_hz(inputs);
+    match.figures = check_match(ladder_of(parts), impedance_of(source_termination(inputs)),
+                                impedance_of(load_termination(inputs)), frequency_hz(inputs));
+    if (!match.figures.problem.empty()) {
+        match.reason = match.figures.problem;
+        return match;
+    }
     match.state = check_state::checked;
-    match.figures = check_match(ladder, inputs.r1, inputs.r2, f_hz);
-    match.gain = transducer_gain(ladder, inputs.r1, inputs.r2, f_hz);
-    match.efficiency = efficiency(match.gain, match.figures.reflection_magnitude);
+    match.gain = match.figures.gain;
+    match.efficiency = match.figures.efficiency;
     return match;
 }
 
@@ -126,8 +119,9 @@ part_choice choice_of(std::vector<printed_part> parts, const std::array<std::siz
     choice.line = line_of(choice.parts, line_order);
     choice.check = check_parts(choice.parts, inputs);
     if (settings.power_watts && choice.check.state == check_state::checked) {
-        choice.stress = ladder_stress(ladder_of(choice.parts), inputs.r2, frequency_hz(inputs),
-                                      *settings.power_watts);
+        choice.stress =
+            ladder_stress(ladder_of(choice.parts), impedance_of(load_termination(inputs)),
+                          frequency_hz(inputs), *settings.power_watts);
     }
     return choice;
 }
@@ -139,6 +133,7 @@ std::vector<printed_part> described_parts(const network_design& design) {
         printed_part part;
         part.label = network.parts[place].label;
         part.kind = network.parts[place].kind;
+        part.designed_kind = part.kind;
         part.placement = network.parts[place].placement;
         part.present = design.parts[place].present;
         parts.push_back(part);
@@ -157,95 +152,179 @@ std::vector<printed_part> printed_parts(const network_design& design) {
     return parts;
 }
 
+// An exact value in a unit that keeps its digits: nanohenries below 0.01 uH, femtofarads below
+// 1 pF (where the screen's decimals run out), else the screen's units.
+std::string exact_text(double value, part_kind kind) {
+    const part_unit unit = unit_of(kind);
+    // A negative part (a negative Q or F makes them) is sized by its magnitude; zero stays.
+    const double size = std::abs(value);
+    const bool small = size > 0.0 && (kind == part_kind::inductor ? size < 1e-8 : size < 1e-12);
+    if (small) {
+        const double in_small = value / (unit.in_si * 1e-3);
+        return formatted("%.8g", in_small) + (kind == part_kind::inductor ? 'n' : 'f');
+    }
+    return float_text(static_cast<float>(value / unit.in_si)) + unit.letter;
+}
+
+// The design's parts as its search left them, in full single precision. A series inductor or a
+// shunt capacitor of exactly zero is no part at all (a wire, an open), as in a matched design.
 std::vector<printed_part> exact_parts(const network_design& design) {
     std::vector<printed_part> parts = described_parts(design);
     for (std::size_t place = 0; place < parts.size(); ++place) {
-        if (parts[place].present) {
-            const float value = design.parts[place].value; // in uH or pF
-            parts[place].text = float_text(value) + unit_of(parts[place].kind).letter;
-            parts[place].value = double(value) * unit_of(parts[place].kind).in_si;
+        printed_part& part = parts[place];
+        const float value = design.parts[place].value; // in uH or pF
+        const bool vanishes =
+            (part.kind == part_kind::inductor) == (part.placement == part_placement::series);
+        if (part.present && value == 0.0f && vanishes) {
+            part.present = false;
+        }
+        if (part.present) {
+            part.value = double(value) * unit_of(part.kind).in_si;
+            part.text = exact_text(part.value, part.kind);
         }
     }
     return parts;
 }
 
-// What decides between standard choices: the return loss at F, or the worst over the sweep.
-double judged_return_loss(const part_choice& choice, const report_inputs& inputs,
-                          const report_settings& settings) {
-    if (choice.check.state != check_state::checked) {
-        return -std::numeric_limits<double>::infinity();
+std::vector<printed_part> parts_of(const std::array<built_part, 3>& built) {
+    std::vector<printed_part> parts;
+    for (const built_part& made : built) {
+        printed_part part;
+        part.label = made.label;
+        part.kind = made.kind;
+        part.designed_kind = made.designed_kind;
+        part.placement = made.placement;
+        part.present = made.present;
+        part.absorbed = !made.present && made.design_value != 0.0f;
+        if (made.present) {
+            part.value = made.value;
+            part.text = exact_text(made.value, made.kind);
+        }
+        parts.push_back(part);
     }
-    if (!settings.sweep) {
-        return choice.check.figures.return_loss_db;
-    }
-    const std::vector<ladder_part> ladder = ladder_of(choice.parts);
-    const sweep_band& band = *settings.sweep;
-    double worst = std::numeric_limits<double>::infinity();
-    for (int i = 0; i < band.points; ++i) {
-        const double f = sweep_frequency(band, i);
-        worst = std::min(worst, check_match(ladder, inputs.r1, inputs.r2, f).return_loss_db);
-    }
-    return worst;
+    return parts;
 }
 
-standard_parts standard_choices(const part_choice& printed,
+// The parts rounded as the screen rounds them: 3 decimals of uH, 1 of pF.
+std::vector<printed_part> screen_rounded(std::vector<printed_part> parts) {
+    for (printed_part& part : parts) {
+        if (part.present) {
+            const part_unit unit = unit_of(part.kind);
+            const std::string number =
+                fixed_decimals(part.value / unit.in_si, part.kind == part_kind::inductor ? 3 : 1);
+            part.text = number + unit.letter;
+            part.value = printed_in_si(number, part.kind);
+        }
+    }
+    return parts;
+}
+
+std::array<built_part, 3> built_of(const std::vector<printed_part>& parts) {
+    std::array<built_part, 3> built;
+    for (std::size_t i = 0; i < built.size() && i < parts.size(); ++i) {
+        built[i] = {parts[i].label,
+                    parts[i].placement,
+                    parts[i].designed_kind,
+                    parts[i].kind,
+                    parts[i].present,
+                    parts[i].value,
+                    0.0f};
+    }
+    return built;
+}
+
+std::vector<double> judged_frequencies(const report_inputs& inputs,
+                                       const report_settings& settings) {
+    if (!settings.judging) {
+        return {frequency_hz(inputs)};
+    }
+    std::vector<double> frequencies;
+    for (int i = 0; i < settings.judging->points; ++i) {
+        frequencies.push_back(sweep_frequency(*settings.judging, i));
+    }
+    return frequencies;
+}
+
+const std::array<std::size_t, 3> ladder_order{0, 1, 2};
+
+standard_parts standard_choices(const part_choice& exact,
                                 const std::array<std::size_t, 3>& line_order, e_series series,
                                 const report_inputs& inputs, const report_settings& settings) {
     standard_parts standard;
-    std::vector<printed_part> nearest = printed.parts;
-    // Per place the candidates: the two neighbours, or the part as it is.
-    std::array<std::vector<double>, 3> candidates;
-    for (std::size_t place = 0; place < nearest.size(); ++place) {
-        const printed_part& part = printed.parts[place];
-        if (!part.present || vanishes_at_zero(part)) {
-            candidates[place] = {part.value};
-            continue;
-        }
-        const std::optional<double> value = nearest_standard_value(part.value, series);
-        const std::optional<standard_neighbours> neighbours =
-            standard_neighbours_of(part.value, series);
-        if (!value || !neighbours) {
-            standard.missing_label = part.label;
-            return standard;
-        }
-        nearest[place].value = *value;
-        nearest[place].text = two_figure_text(*value, part.kind);
-        candidates[place] = {neighbours->below};
-        if (neighbours->above != neighbours->below) {
-            candidates[place].push_back(neighbours->above);
-        }
+    const std::array<built_part, 3> built = built_of(exact.parts);
+    const standard_set nearest = nearest_standard_set(built, series);
+    if (!nearest.missing_label.empty()) {
+        standard.missing_label = nearest.missing_label;
+        return standard;
     }
-    standard.nearest = choice_of(nearest, line_order, inputs, settings);
-
-    bool first = true;
-    for (double a : candidates[0]) {
-        for (double b : candidates[1]) {
-            for (double c : candidates[2]) {
-                std::vector<printed_part> parts = printed.parts;
-                const std::array<double, 3> values{a, b, c};
-                for (std::size_t place = 0; place < parts.size(); ++place) {
-                    if (parts[place].present && !vanishes_at_zero(parts[place])) {
-                        parts[place].value = values[place];
-                        parts[place].text = two_figure_text(values[place], parts[place].kind);
-                    }
-                }
-                part_choice choice = choice_of(parts, line_order, inputs, settings);
-                const double judged = judged_return_loss(choice, inputs, settings);
-                ++standard.combinations_tried;
-                // Strictly better: of equals the first found stays, in a fixed order.
-                if (first || judged > standard.best_return_loss_db) {
-                    standard.best = std::move(choice);
-                    standard.best_return_loss_db = judged;
-                    first = false;
-                }
+    const std::vector<double> frequencies = judged_frequencies(inputs, settings);
+    const double f_hz = frequency_hz(inputs);
+    const standard_judgement judged{series_model_of(source_termination(inputs), f_hz),
+                                    series_model_of(load_termination(inputs), f_hz), frequencies,
+                                    f_hz, quality_of(settings.losses)};
+    const best_standard_set best = best_standard_set_of(built, series, judged);
+    const auto choice_from = [&](const standard_set& set) {
+        std::vector<printed_part> parts = parts_of(set.parts);
+        for (printed_part& part : parts) {
+            if (part.present) {
+                part.text = two_figure_text(part.value, part.kind);
             }
         }
-    }
+        return choice_of(parts, line_order, inputs, settings);
+    };
+    standard.nearest = choice_from(nearest);
+    standard.best = choice_from(best.set);
+    standard.best_return_loss_db = best.worst_return_loss_db;
+    standard.combinations_tried = best.combinations_tried;
     return standard;
 }
 
-network_report network_report_of(const network_design& design, const report_inputs& inputs,
-                                 const report_settings& settings) {
+bool edge_exists(const band_edge& edge) {
+    return edge.state == edge_state::found || edge.state == edge_state::outside_sweep;
+}
+
+// The tighter limit of the two terminations: the higher least |Gamma|, the narrower band.
+fano_figures fano_of(const band_figures& band, const report_inputs& inputs) {
+    const double f_hz = frequency_hz(inputs);
+    fano_figures fano;
+    const bool has_band = edge_exists(band.vswr_2.lower) && edge_exists(band.vswr_2.upper);
+    for (const termination& z : {source_termination(inputs), load_termination(inputs)}) {
+        const termination_model model = series_model_of(z, f_hz);
+        const bode_fano_band widest = widest_band_at_vswr_2(model, f_hz);
+        if (widest.state == bode_fano_state::no_limit) {
+            continue;
+        }
+        if (fano.state == bode_fano_state::no_limit || widest.width_hz < fano.widest.width_hz) {
+            fano.widest = widest;
+        }
+        fano.state = bode_fano_state::limited;
+        if (has_band) {
+            const bode_fano_reflection least = least_reflection_over_band(
+                model, band.vswr_2.lower.frequency_hz, band.vswr_2.upper.frequency_hz);
+            fano.least_reflection =
+                std::max(fano.least_reflection.value_or(0.0), least.least_reflection);
+        }
+    }
+    return fano;
+}
+
+// What the network is after its design: the derived figures, all from the exact design.
+void derive_figures(network_report& network, const std::array<std::size_t, 3>& line_order,
+                    const report_inputs& inputs, const report_settings& settings) {
+    if (settings.series) {
+        network.standard =
+            standard_choices(network.exact, line_order, *settings.series, inputs, settings);
+    }
+    if (settings.sweep && network.exact.check.state == check_state::checked) {
+        network.band = analyse_band(terminated_ladder_of(network.exact, inputs), inputs.r1,
+                                    inputs.r2, frequency_hz(inputs), *settings.sweep);
+        network.fano = fano_of(*network.band, inputs);
+    }
+}
+
+// The screen's case: the line and the printed parts as the screen made them.
+network_report screen_network_report(const network_design& design, const report_inputs& inputs,
+                                     const report_settings& settings) {
     network_report network;
     network.network = &network_of(design.number);
     network.line = design.line;
@@ -256,20 +335,71 @@ network_report network_report_of(const network_design& design, const report_inpu
     network.q_text = design.q_text;
     network.q_reached = design.q_reached;
     network.q_printed = design.q_printed;
+    network.q_asked = inputs.q_target;
     network.printed = choice_of(printed_parts(design), design.line_order, inputs, settings);
     network.exact = choice_of(exact_parts(design), design.line_order, inputs, settings);
-    if (settings.series) {
-        network.standard = standard_choices(network.printed, design.line_order, *settings.series,
-                                            inputs, settings);
+    derive_figures(network, design.line_order, inputs, settings);
+    return network;
+}
+
+// The screen's way of writing a result line, for a design the screen never makes.
+std::string matched_line(const std::vector<printed_part>& rounded, double q_reached) {
+    return line_of(rounded, ladder_order) + "     (Q=" + fixed_decimals(q_reached, 2) + ")";
+}
+
+network_report matched_network_report(const matched_network& match, const report_inputs& inputs,
+                                      const report_settings& settings) {
+    network_report network;
+    network.network = &network_of(match.number);
+    network.complete = match.status != match_status::fault;
+    network.mirrored = match.mirrored;
+    network.q_asked = match.q_asked;
+    network.q_note = match.q_note;
+    if (match.status == match_status::fault) {
+        return network;
     }
-    if (settings.sweep && network.printed.check.state == check_state::checked) {
-        network.band = analyse_band(ladder_of(network.printed.parts), inputs.r1, inputs.r2,
-                                    frequency_hz(inputs), *settings.sweep);
+    if (match.status == match_status::not_designed) {
+        network.not_designed = match.reason;
+        network.line = "not designed: " + match.reason;
+        // The network's places, none of them built.
+        for (const part_description& place : network.network->parts) {
+            printed_part part;
+            part.label = place.label;
+            part.kind = part.designed_kind = place.kind;
+            part.placement = place.placement;
+            network.printed.parts.push_back(part);
+        }
+        network.exact.parts = network.printed.parts;
+        network.printed.check.reason = match.reason;
+        network.exact.check.reason = match.reason;
+        return network;
     }
+    network.q_reached = match.q_reached;
+    network.q_text = fixed_decimals(match.q_reached, 2);
+    network.q_printed = std::strtod(network.q_text.c_str(), nullptr);
+    network.exact = choice_of(parts_of(match.parts), ladder_order, inputs, settings);
+    const std::vector<printed_part> rounded = screen_rounded(network.exact.parts);
+    network.line = matched_line(rounded, match.q_reached);
+    network.printed = choice_of(rounded, ladder_order, inputs, settings);
+    derive_figures(network, ladder_order, inputs, settings);
     return network;
 }
 
 } // namespace
+
+// The exact design's ladder between the terminations' series models: checked between R1 and R2
+// at any frequency it gives the conjugate match there.
+std::vector<ladder_part> terminated_ladder_of(const part_choice& choice,
+                                              const report_inputs& inputs) {
+    const double f_hz = frequency_hz(inputs);
+    std::vector<ladder_part> ladder = ladder_of(choice.parts);
+    const termination_model source = series_model_of(source_termination(inputs), f_hz);
+    const termination_model load = series_model_of(load_termination(inputs), f_hz);
+    ladder.insert(ladder.begin(),
+                  ladder_part{source.reactance_kind, part_placement::series, source.value, 0.0});
+    ladder.push_back(ladder_part{load.reactance_kind, part_placement::series, load.value, 0.0});
+    return ladder;
+}
 
 double frequency_hz(const report_inputs& inputs) {
     return double(inputs.f_mhz) * 1e6;
@@ -285,18 +415,44 @@ std::vector<ladder_part> ladder_of(const std::vector<printed_part>& parts) {
     return ladder;
 }
 
+termination source_termination(const report_inputs& inputs) {
+    return {double(inputs.r1), double(inputs.x1)};
+}
+
+termination load_termination(const report_inputs& inputs) {
+    return {double(inputs.r2), double(inputs.x2)};
+}
+
+bool screen_case(const report_inputs& inputs) {
+    // The values are finite here, so the screen's own comparison cannot fault.
+    return inputs.x1 == 0.0f && inputs.x2 == 0.0f && resistances_in_order(inputs.r1, inputs.r2);
+}
+
 design_report make_design_report(const report_inputs& inputs, const report_settings& settings) {
     design_report report;
     report.inputs = inputs;
     report.settings = settings;
-    const design_run run = run_four_designs(inputs.f_mhz, inputs.r1, inputs.r2, inputs.q_target);
-    for (const network_design& design : run.designs) {
-        report.networks.push_back(network_report_of(design, inputs, settings));
+    const four_matches matches = design_matches(
+        {inputs.f_mhz, source_termination(inputs), load_termination(inputs), inputs.q_target});
+    if (screen_case(inputs)) {
+        const design_run run =
+            run_four_designs(inputs.f_mhz, inputs.r1, inputs.r2, inputs.q_target);
+        for (const network_design& design : run.designs) {
+            report.networks.push_back(screen_network_report(design, inputs, settings));
+        }
+        report.fault = run.fault;
+        if (run.designs.size() >= 3 && run.designs[2].complete) {
+            report.q_min = run.q_min;
+            report.q_raised = inputs.q_target < run.q_min;
+        }
+        return report;
     }
-    report.fault = run.fault;
-    if (run.designs.size() >= 3 && run.designs[2].complete) {
-        report.q_min = run.q_min;
-        report.q_raised = inputs.q_target < run.q_min;
+    for (const matched_network& match : matches.networks) {
+        report.networks.push_back(matched_network_report(match, inputs, settings));
+        if (match.status == match_status::fault) {
+            report.fault = match.fault;
+            break;
+        }
     }
     return report;
 }

@@ -6,9 +6,11 @@
 
 #include "calc/arithmetic_fault.h"
 #include "calc/band_sweep.h"
+#include "calc/bode_fano.h"
 #include "calc/designs.h"
 #include "calc/network_check.h"
 #include "calc/standard_values.h"
+#include "calc/terminations.h"
 
 #include <array>
 #include <limits>
@@ -17,12 +19,22 @@
 #include <string_view>
 #include <vector>
 
+// R1 and R2 are the terminations' resistances as the screen's designs take them; x1 and x2
+// their reactances at F (0: a pure resistance, as the screen's inputs always are).
 struct report_inputs {
     float f_mhz = 0.0f;
     float r1 = 0.0f;
     float r2 = 0.0f;
     float q_target = 0.0f;
+    float x1 = 0.0f;
+    float x2 = 0.0f;
 };
+
+// Z1 = R1 + jX1 at the R1 terminal and Z2 = R2 + jX2 at the R2 terminal.
+termination source_termination(const report_inputs& inputs);
+termination load_termination(const report_inputs& inputs);
+// Both terminations real, R1 below R2: the screen's own case, printed as the screen prints it.
+bool screen_case(const report_inputs& inputs);
 
 // --qu=QL[,QC]: the unloaded Q of the inductors and the capacitors, each modelled as a resistance
 // X / Qu in series with the part, X its reactance at F (the resistance stays as at F over a
@@ -37,14 +49,19 @@ struct report_settings {
     std::optional<sweep_band> sweep;
     std::optional<unloaded_q> losses;
     std::optional<double> power_watts; // --power: into the network at the R1 terminal
+    // The band the standard sets are judged over (--band, or a sweep given with its limits);
+    // none: at F alone, never over a display band nobody chose to judge by.
+    std::optional<sweep_band> judging;
 };
 
 // One part: "L11=0.861u" is label L11, text "0.861u", value 0.861e-6 H.
 struct printed_part {
     std::string_view label;
-    part_kind kind = part_kind::wire;
+    part_kind kind = part_kind::wire;          // as built
+    part_kind designed_kind = part_kind::wire; // as designed: another kind when it changed
     part_placement placement = part_placement::series;
     bool present = false;   // false: "through C31", no part in that place
+    bool absorbed = false;  // not present because a termination's reactance is all it had
     std::string text;       // number and unit letter; empty when not present
     double value = 0.0;     // H or F
     double loss_ohms = 0.0; // with --qu: its series resistance at F
@@ -79,8 +96,17 @@ struct standard_parts {
     // The best of all combinations of each part's two standard neighbours: the highest return
     // loss at F, or with a sweep the highest worst return loss over the band.
     part_choice best;
-    double best_return_loss_db = 0.0; // what decided: at F, or the worst over the sweep
+    double best_return_loss_db = 0.0; // what decided: at F, or the worst over the judging band
     int combinations_tried = 0;
+};
+
+// The Bode-Fano limit beside a network's band at VSWR 2: the least |Gamma| any network could
+// hold over that band, and the widest band any network could hold at VSWR 2, for the tighter of
+// the two terminations (on their series models). A pure resistance has no such limit.
+struct fano_figures {
+    bode_fano_state state = bode_fano_state::no_limit;
+    std::optional<double> least_reflection; // over the network's VSWR 2 band, when it has one
+    bode_fano_band widest;
 };
 
 struct network_report {
@@ -89,11 +115,16 @@ struct network_report {
     bool complete = false; // false: the design faulted while making this line
     std::string q_text;    // "5.03" from "(Q=5.03)"
     double q_reached = 0.0;
-    double q_printed = 0.0; // 5.03
-    part_choice printed;    // the parts as the screen prints them
-    part_choice exact;      // the same parts in full single precision, as the search left them
+    double q_printed = 0.0;   // 5.03
+    std::string not_designed; // why the inputs give this network nothing to design; else empty
+    bool mirrored = false;    // an L network turned round: its shunt side at the R1 terminal
+    double q_asked = 0.0;
+    std::string q_note;  // why the Q asked for is not reached; empty when it is
+    part_choice printed; // the parts as the screen prints them (rounded as it rounds)
+    part_choice exact;   // the exact design, the parts as built from the R1 to the R2 terminal
     std::optional<standard_parts> standard;
-    std::optional<band_figures> band; // with a sweep, when the printed parts were checked
+    std::optional<band_figures> band; // with a sweep, of the exact design when it was checked
+    std::optional<fano_figures> fano; // beside the band
 };
 
 struct design_report {
@@ -118,3 +149,7 @@ double frequency_hz(const report_inputs& inputs);
 
 // The parts as the check's ladder, their loss resistances included.
 std::vector<ladder_part> ladder_of(const std::vector<printed_part>& parts);
+// The same between the terminations' series models (their reactances at the two ends): checked
+// between R1 and R2 at any frequency it gives the conjugate match there.
+std::vector<ladder_part> terminated_ladder_of(const part_choice& choice,
+                                              const report_inputs& inputs);

@@ -14,7 +14,7 @@
 #include <vector>
 
 // The version of the JSON's layout: it changes when a field changes meaning or goes away.
-inline constexpr int report_json_schema = 1;
+inline constexpr int report_json_schema = 2;
 
 void write_report_text(output_sink& sink, const design_report& report,
                        const std::vector<std::string>& netlist_paths);

@@ -36,7 +36,7 @@ struct frequency_axis {
 
 // A network that could be checked has a curve; one that cannot be built has none.
 bool has_curve(const network_report& network) {
-    return network.complete && network.printed.check.state == check_state::checked;
+    return network.complete && network.exact.check.state == check_state::checked;
 }
 
 int x_of(const panel& p, const frequency_axis& axis, double hz) {
@@ -114,12 +114,13 @@ void draw_frame(graphics_state& g, screen_buffer& screen, const panel& p,
     write_text(g, screen, p.left + 4, p.top + 4, p.title, axis_colour, left_text, top_text);
 }
 
-// One figure of one network along the panel, a point per pixel column from its parts.
+// One figure of one network along the panel, a point per pixel column from its exact design
+// between the terminations' series models.
 template <typename figure_of>
 void draw_curve(graphics_state& g, screen_buffer& screen, const panel& p,
                 const frequency_axis& axis, const network_report& network,
                 const report_inputs& inputs, figure_of figure) {
-    const std::vector<ladder_part> ladder = ladder_of(network.printed.parts);
+    const std::vector<ladder_part> ladder = terminated_ladder_of(network.exact, inputs);
     g.colour = network_colours[static_cast<std::size_t>(network.network->number - 1)];
     int last_y = 0;
     for (int x = p.left; x <= p.right; ++x) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace {
 
@@ -62,16 +63,64 @@ std::string edge_text(const band_edge& edge, std::string_view side) {
 
 std::string edges_text(std::string_view what, const band_edges& edges, std::string_view limit) {
     if (edges.lower.state == edge_state::not_at_f) {
-        return "    " + std::string(what) + ": no band, " + std::string(limit) + " at F already\n";
+        return "    " + std::string(what) + ": no band, " + std::string(limit) + " at F already";
     }
     return "    " + std::string(what) + ": " + edge_text(edges.lower, "below") + " to " +
            edge_text(edges.upper, "above") + " MHz";
 }
 
+// A column of the band table: at least one space after it, however wide the figure.
 std::string padded(std::string text, std::size_t width) {
-    if (text.size() < width) {
-        text.append(width - text.size(), ' ');
+    text.append(text.size() < width ? width - text.size() : 1, ' ');
+    return text;
+}
+
+// |Gamma| with its VSWR, "0.2 (VSWR 1.5)".
+std::string reflection_text(double gamma) {
+    if (!(gamma < 1.0)) {
+        return formatted("%.3g", gamma) + " (VSWR infinite)";
     }
+    return formatted("%.3g", gamma) + " (VSWR " + formatted("%.4f", (1.0 + gamma) / (1.0 - gamma)) +
+           ")";
+}
+
+std::string fano_text(const fano_figures& fano) {
+    if (fano.state == bode_fano_state::no_limit) {
+        return "    Bode-Fano: no such limit, both terminations are pure resistances\n";
+    }
+    std::string text = "    Bode-Fano: ";
+    if (fano.least_reflection) {
+        text += "over that VSWR 2 band no network holds |Gamma| below " +
+                reflection_text(*fano.least_reflection) + "; ";
+    }
+    return text + "the widest band any network could hold at VSWR 2 is " +
+           megahertz(fano.widest.start_hz) + " to " + megahertz(fano.widest.stop_hz) + " MHz (" +
+           megahertz(fano.widest.width_hz) + " MHz wide)\n";
+}
+
+// The band's figures and the heading of its table: with part losses the table adds the
+// efficiency at each point.
+std::string band_text(const band_figures& band, const sweep_band& sweep, bool lossy,
+                      const std::optional<fano_figures>& fano) {
+    std::string text = "  band " + megahertz(sweep.start_hz) + " to " + megahertz(sweep.stop_hz) +
+                       " MHz, " + std::to_string(sweep.points) + " points:\n";
+    text += edges_text("VSWR below 1.5", band.vswr_1_5, "VSWR above 1.5") + "\n";
+    text += edges_text("VSWR below 2", band.vswr_2, "VSWR above 2") + "\n";
+    if (fano) {
+        text += fano_text(*fano);
+    }
+    text += edges_text("gain within 3 dB of F", band.gain_3_db, "gain 3 dB down");
+    text += band.f_over_bandwidth ? ", F/BW " + formatted("%.3f", *band.f_over_bandwidth) + "\n"
+                                  : std::string(", no F/BW\n");
+    text += band.attenuation_2f_db
+                ? "    gain at F " + decibels(band.at_f.gain_db, "%.3f") + " dB; at 2F " +
+                      decibels(*band.attenuation_2f_db, "%.2f") + " dB below F, at 3F " +
+                      decibels(band.attenuation_3f_db.value_or(0.0), "%.2f") + " dB below F\n"
+                : std::string("    no gain at F (nothing gets through), so none at 2F and 3F "
+                              "relative to it\n");
+    text +=
+        lossy ? "    MHz         return loss dB  |Gamma|    VSWR        gain dB     efficiency %\n"
+              : "    MHz         return loss dB  |Gamma|    VSWR        gain dB\n";
     return text;
 }
 
@@ -87,26 +136,10 @@ std::string point_row(const sweep_point& point, bool lossy) {
            "\n";
 }
 
-// With part losses the table adds the efficiency at each point. The points are computed row by
-// row as they are written.
-void write_band_text(output_sink& sink, const band_figures& band, const sweep_band& sweep,
-                     bool lossy) {
-    std::string& text = sink.text;
-    text += "  band " + megahertz(sweep.start_hz) + " to " + megahertz(sweep.stop_hz) + " MHz, " +
-            std::to_string(sweep.points) + " points:\n";
-    text += edges_text("VSWR below 1.5", band.vswr_1_5, "VSWR above 1.5") + "\n";
-    text += edges_text("VSWR below 2", band.vswr_2, "VSWR above 2") + "\n";
-    text += edges_text("gain within 3 dB of F", band.gain_3_db, "gain 3 dB down");
-    text += band.f_over_bandwidth ? ", F/BW " + formatted("%.3f", *band.f_over_bandwidth) + "\n"
-                                  : std::string(", no F/BW\n");
-    text += "    gain at F " + decibels(band.at_f.gain_db, "%.3f") + " dB; at 2F " +
-            decibels(band.attenuation_2f_db, "%.2f") + " dB below F, at 3F " +
-            decibels(band.attenuation_3f_db, "%.2f") + " dB below F\n";
-    text +=
-        lossy ? "    MHz         return loss dB  |Gamma|    VSWR        gain dB     efficiency %\n"
-              : "    MHz         return loss dB  |Gamma|    VSWR        gain dB\n";
+// The table's rows, each point computed as its row is written.
+void write_band_rows(output_sink& sink, const band_figures& band, bool lossy) {
     for (int i = 0; i < band.sweep.points && !sink_failed(sink); ++i) {
-        text += point_row(band_point(band, i), lossy);
+        sink.text += point_row(band_point(band, i), lossy);
         if ((i + 1) % points_per_boundary == 0) {
             sink_boundary(sink);
         }
@@ -118,6 +151,11 @@ std::string loss_text(const network_match& check) {
     return "  loss: insertion loss " + decibels(loss_db, "%.3f") +
            (std::isinf(loss_db) ? "" : " dB") + ", efficiency " +
            formatted("%.2f", 100.0 * check.efficiency) + " %\n";
+}
+
+// A sine's peak from its RMS value: what a capacitor's voltage rating is held against.
+double peak(double rms) {
+    return std::numbers::sqrt2 * rms;
 }
 
 std::string stress_text(const part_choice& choice, const report_settings& settings) {
@@ -134,8 +172,10 @@ std::string stress_text(const part_choice& choice, const report_settings& settin
         // What rates the part: a capacitor's voltage, an inductor's current.
         const part_stress_figures& stress = choice.stress[i];
         text += separator + std::string(part.label) + " " +
-                (part.kind == part_kind::capacitor ? formatted("%.4g", stress.volts_rms) + " V"
-                                                   : formatted("%.4g", stress.amps_rms) + " A");
+                (part.kind == part_kind::capacitor
+                     ? formatted("%.4g", stress.volts_rms) + " V (" +
+                           formatted("%.4g", peak(stress.volts_rms)) + " V peak)"
+                     : formatted("%.4g", stress.amps_rms) + " A");
         if (part.loss_ohms > 0.0) {
             text += " " + formatted("%.3g", stress.watts) + " W";
         }
@@ -168,7 +208,10 @@ std::string standard_text(const standard_parts& standard, const design_report& r
     text += choice_checks(standard.nearest, report.settings);
     text += series + " best of " + std::to_string(standard.combinations_tried) +
             " neighbour choices (" +
-            (report.settings.sweep ? "worst return loss over the sweep " : "return loss at F ") +
+            (report.settings.judging
+                 ? "worst return loss over " + megahertz(report.settings.judging->start_hz) +
+                       " to " + megahertz(report.settings.judging->stop_hz) + " MHz "
+                 : std::string("return loss at F ")) +
             decibels(standard.best_return_loss_db, "%.2f") +
             (std::isinf(standard.best_return_loss_db) ? "" : " dB") + "): " + standard.best.line +
             "\n";
@@ -176,26 +219,16 @@ std::string standard_text(const standard_parts& standard, const design_report& r
     return text;
 }
 
-void write_network_text(output_sink& sink, const network_report& network,
-                        const design_report& report) {
-    std::string& text = sink.text;
-    text += "Network " + std::to_string(network.network->number) + ", " +
-            std::string(network.network->name) + ": " + std::string(network.network->topology) +
-            "\n";
-    text += network.line + "\n";
-    if (!network.complete) {
-        return;
+// Whether the screen's rounding is good enough: it is not when the printed parts' return loss at
+// F is below 20 dB where the exact design's is not (lossy parts spoil both alike).
+std::string rounding_verdict(const network_report& network) {
+    const network_match& printed = network.printed.check;
+    const network_match& exact = network.exact.check;
+    if (printed.state == check_state::checked && exact.state == check_state::checked &&
+        printed.figures.return_loss_db < 20.0 && exact.figures.return_loss_db >= 20.0) {
+        return "  the screen's rounding is not good enough here: build the exact values below\n";
     }
-    text += choice_checks(network.printed, report.settings);
-    text += "exact: " + network.exact.line + "\n";
-    text += choice_checks(network.exact, report.settings);
-    if (network.standard && report.settings.series) {
-        text += standard_text(*network.standard, report);
-    }
-    if (network.band && report.settings.sweep) {
-        write_band_text(sink, *network.band, *report.settings.sweep,
-                        report.settings.losses.has_value());
-    }
+    return {};
 }
 
 std::string raised_q_text(const design_report& report) {
@@ -204,19 +237,129 @@ std::string raised_q_text(const design_report& report) {
            float_text(in.r1) + " to " + float_text(in.r2) + " ohms\n";
 }
 
+// The heading of real terminations, the raised Q between its two lines.
+std::string real_heading(const design_report& report) {
+    const report_inputs& in = report.inputs;
+    return "Matching R1 = " + float_text(in.r1) + " ohm to R2 = " + float_text(in.r2) + " ohm at " +
+           float_text(in.f_mhz) + " MHz, Q = " + float_text(in.q_target) + "\n" +
+           (report.q_raised ? raised_q_text(report) : std::string()) +
+           "Check: Zin seen at the R1 terminal with R2 at the other, Gamma = (Zin - R1) / (Zin + "
+           "R1)\n";
+}
+
+// "35 - j20 ohm": a termination as typed.
+std::string termination_text(float r, float x) {
+    if (x == 0.0f) {
+        return float_text(r) + " ohm";
+    }
+    return float_text(r) + (x < 0.0f ? " - j" : " + j") + float_text(std::abs(x)) + " ohm";
+}
+
+// Over a band a termination is R in series with the part that has its reactance at F.
+std::string model_text(std::string_view name, const termination& z, double f_hz) {
+    const termination_model model = series_model_of(z, f_hz);
+    if (model.reactance_kind == part_kind::wire) {
+        return std::string(name) + " a pure resistance";
+    }
+    const bool inductor = model.reactance_kind == part_kind::inductor;
+    return std::string(name) + " " + float_text(static_cast<float>(z.resistance_ohms)) +
+           " ohm in series with " + formatted("%.6g", model.value / (inductor ? 1e-9 : 1e-12)) +
+           (inductor ? " nH" : " pF");
+}
+
+std::string complex_heading(const design_report& report) {
+    const report_inputs& in = report.inputs;
+    std::string text = "Matching Z1 = " + termination_text(in.r1, in.x1) +
+                       " to Z2 = " + termination_text(in.r2, in.x2) + " at " +
+                       float_text(in.f_mhz) + " MHz, Q = " + float_text(in.q_target) + "\n";
+    text += "Check: Zin seen at the R1 terminal with Z2 at the other, the conjugate match: Gamma "
+            "= (Zin - Z1*) / (Zin + Z1)\n";
+    if (report.settings.sweep) {
+        const double f_hz = frequency_hz(in);
+        text += "Over the band: " + model_text("Z1", source_termination(in), f_hz) + ", " +
+                model_text("Z2", load_termination(in), f_hz) + " (each with its reactance at F)\n";
+    }
+    return text;
+}
+
+const char* kind_word(part_kind kind) {
+    return kind == part_kind::inductor ? "an inductor" : "a capacitor";
+}
+
+// How the built network differs from its description: turned round, a part of the other kind,
+// a part not there, the Q not reached.
+std::string design_notes(const network_report& network) {
+    std::string text;
+    if (network.mirrored) {
+        text += "  turned round: designed from the R2 side (R1 is the larger resistance), its "
+                "shunt side at the R1 terminal\n";
+    }
+    for (const printed_part& part : network.exact.parts) {
+        if (part.present && part.kind != part.designed_kind) {
+            text += "  " + std::string(part.label) + " is built as " + kind_word(part.kind) +
+                    ": the termination's reactance is more than the design gave it\n";
+        } else if (part.absorbed) {
+            text += "  " + std::string(part.label) + " is not there: " +
+                    (part.placement == part_placement::series ? "a wire" : "an open") +
+                    ", the termination's reactance is all the design gave it\n";
+        }
+    }
+    if (!network.q_note.empty()) {
+        text += "  Q reached " + formatted("%.2f", network.q_reached) + ", not the " +
+                formatted("%g", network.q_asked) + " asked for: " + network.q_note + "\n";
+    }
+    return text;
+}
+
+std::string network_text(const network_report& network, const design_report& report) {
+    std::string text = "Network " + std::to_string(network.network->number) + ", " +
+                       std::string(network.network->name) + ": " +
+                       std::string(network.network->topology) + "\n";
+    text += network.line + "\n";
+    if (!network.complete) {
+        return text;
+    }
+    if (!network.not_designed.empty()) {
+        return text + "  check: " + network.not_designed + "\n";
+    }
+    if (!screen_case(report.inputs)) {
+        text += design_notes(network);
+    }
+    // What each part carries comes from the exact design: the printed parts get their check.
+    text += check_line(network.printed.check) + rounding_verdict(network);
+    if (report.settings.losses && network.printed.check.state == check_state::checked) {
+        text += loss_text(network.printed.check);
+    }
+    text += "exact: " + network.exact.line + "\n";
+    text += choice_checks(network.exact, report.settings);
+    if (network.standard && report.settings.series) {
+        text += standard_text(*network.standard, report);
+    }
+    if (network.band && report.settings.sweep) {
+        text += band_text(*network.band, *report.settings.sweep, report.settings.losses.has_value(),
+                          network.fano);
+    }
+    return text;
+}
+
+// A network's block, its band's table last (network_text ends with the table's heading).
+void write_network_text(output_sink& sink, const network_report& network,
+                        const design_report& report) {
+    sink.text += network_text(network, report);
+    const bool band_shown =
+        network.complete && network.not_designed.empty() && network.band && report.settings.sweep;
+    if (band_shown) {
+        write_band_rows(sink, *network.band, report.settings.losses.has_value());
+    }
+}
+
 } // namespace
 
 void write_report_text(output_sink& sink, const design_report& report,
                        const std::vector<std::string>& netlist_paths) {
     const report_inputs& in = report.inputs;
     std::string& text = sink.text;
-    text += "Matching R1 = " + float_text(in.r1) + " ohm to R2 = " + float_text(in.r2) +
-            " ohm at " + float_text(in.f_mhz) + " MHz, Q = " + float_text(in.q_target) + "\n";
-    if (report.q_raised) {
-        text += raised_q_text(report);
-    }
-    text += "Check: Zin seen at the R1 terminal with R2 at the other, Gamma = (Zin - R1) / (Zin + "
-            "R1)\n";
+    text += in.x1 == 0.0f && in.x2 == 0.0f ? real_heading(report) : complex_heading(report);
     if (const std::optional<unloaded_q>& losses = report.settings.losses) {
         const auto qu_text = [](double qu) {
             return std::isinf(qu) ? std::string("ideal") : "Qu " + formatted("%g", qu);
@@ -227,8 +370,9 @@ void write_report_text(output_sink& sink, const design_report& report,
     }
     if (report.settings.power_watts) {
         text += "Stress: " + formatted("%g", *report.settings.power_watts) +
-                " W into the network at the R1 terminal, at F: RMS volts across each capacitor, "
-                "RMS amps through each inductor, watts lost\n";
+                " W into the network at the R1 terminal, at F, in the exact design and the "
+                "standard sets: RMS volts across each capacitor (and their peak), RMS amps "
+                "through each inductor, watts lost\n";
     }
     for (const network_report& network : report.networks) {
         text += '\n';

@@ -130,7 +130,7 @@ int run_calculator(std::optional<dialogue_values>* values_read) {
         status = end.status;
     }
     if (status == status_normal_end && display_screenshot_failed()) {
-        status = status_screenshot_not_written;
+        status = status_png_not_written;
     }
     return status;
 }

@@ -70,16 +70,32 @@ std::string spice_netlist(const netlist_circuit& circuit) {
             " ohm; load R2 = " + float_text(circuit.load_ohms) + " ohm; working frequency " +
             float_text(circuit.f_mhz) + " MHz.\n";
     text += "* Zin is the impedance seen at node in, the R1 terminal of the network.\n";
+    if (circuit.source_reactance) {
+        text += "* Z1 is R1 in series with " + std::string(circuit.source_reactance->label) +
+                ", its reactance at F: gamma_mag is |Zin - Z1*| / |Zin + Z1|.\n";
+    }
     text += "V1 source 0 DC 0 AC 1\n";
-    text += "R1 source in " + r1 + "\n";
+    // The current into the network is the current through R1.
+    std::string current = "((v(source) - v(in)) / " + r1 + ")";
+    std::string z1_conjugate = r1;
+    std::string z1 = r1;
+    if (circuit.source_reactance) {
+        text += "R1 source s1 " + r1 + "\n";
+        text += element_line(*circuit.source_reactance, "s1", "in");
+        current = "((v(source) - v(s1)) / " + r1 + ")";
+        const std::string x = double_text(circuit.source_reactance_ohms);
+        z1_conjugate = "(" + r1 + " - j(" + x + "))";
+        z1 = "(" + r1 + " + j(" + x + "))";
+    } else {
+        text += "R1 source in " + r1 + "\n";
+    }
     text += elements;
     text += "R2 " + load_node + " 0 " + float_text(circuit.load_ohms) + "\n";
     text += ".control\n";
     text += "set numdgt=10\n";
-    // The current into the network is the current through R1.
-    const std::string measure = "let zin = v(in) / ((v(source) - v(in)) / " + r1 + ")\n" +
-                                "let gamma_mag = mag((zin - " + r1 + ") / (zin + " + r1 + "))\n" +
-                                "let zin_real = real(zin)\n" + "let zin_imag = imag(zin)\n";
+    const std::string measure =
+        "let zin = v(in) / " + current + "\n" + "let gamma_mag = mag((zin - " + z1_conjugate +
+        ") / (zin + " + z1 + "))\n" + "let zin_real = real(zin)\n" + "let zin_imag = imag(zin)\n";
     text += "* Around the working frequency: +-10 % in 2 % steps.\n";
     text += "ac lin 11 " + megahertz_text(scaled(circuit.f_mhz, 0.9)) + " " +
             megahertz_text(scaled(circuit.f_mhz, 1.1)) + "\n";

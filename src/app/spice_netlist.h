@@ -6,6 +6,7 @@
 
 #include "calc/network_check.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ struct netlist_circuit {
     std::string_view title;              // first line of the file, one line
     std::span<const netlist_part> parts; // from the R1 terminal to the R2 terminal
     float source_ohms = 50.0f;
+    // A complex source: its series reactance between R1 and the R1 terminal (node in), and that
+    // reactance at F in ohms, so Gamma is the conjugate match's (Zin - Z1*) / (Zin + Z1).
+    std::optional<netlist_part> source_reactance;
+    double source_reactance_ohms = 0.0;
     float load_ohms = 50.0f;
     float f_mhz = 1.0f; // the working frequency, positive
 };

@@ -152,10 +152,10 @@ sweep_point sweep_point_at(std::span<const ladder_part> parts, double source_ohm
     sweep_point point;
     point.frequency_hz = frequency_hz;
     point.match = check_match(parts, source_ohms, load_ohms, frequency_hz);
-    // The gain of the same walk of the ladder (transducer_gain's figure).
-    const double gain = point.match.problem.empty() ? point.match.gain : 0.0;
+    // The walk's own gain and efficiency: never above 1 from rounding.
+    const double gain = point.match.gain;
     point.gain_db = gain > 0.0 ? 10.0 * std::log10(gain) : -infinity;
-    point.efficiency = efficiency(gain, point.match.reflection_magnitude);
+    point.efficiency = point.match.efficiency;
     return point;
 }
 
@@ -185,9 +185,12 @@ band_figures analyse_band(std::span<const ladder_part> parts, double source_ohms
         figures.f_over_bandwidth =
             f_hz / (figures.gain_3_db.upper.frequency_hz - figures.gain_3_db.lower.frequency_hz);
     }
-    figures.attenuation_2f_db =
-        gain_at_f - sweep_point_at(parts, source_ohms, load_ohms, 2.0 * f_hz).gain_db;
-    figures.attenuation_3f_db =
-        gain_at_f - sweep_point_at(parts, source_ohms, load_ohms, 3.0 * f_hz).gain_db;
+    // Relative to F only when something gets through at F: nothing less nothing is no figure.
+    if (std::isfinite(gain_at_f)) {
+        figures.attenuation_2f_db =
+            gain_at_f - sweep_point_at(parts, source_ohms, load_ohms, 2.0 * f_hz).gain_db;
+        figures.attenuation_3f_db =
+            gain_at_f - sweep_point_at(parts, source_ohms, load_ohms, 3.0 * f_hz).gain_db;
+    }
     return figures;
 }

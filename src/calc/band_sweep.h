@@ -48,8 +48,10 @@ struct band_figures {
     band_edges vswr_2;
     band_edges gain_3_db;
     std::optional<double> f_over_bandwidth; // when both 3 dB points exist
-    double attenuation_2f_db = 0.0;         // gain at F less gain at 2F; +infinity for none at 2F
-    double attenuation_3f_db = 0.0;
+    // Gain at F less gain at 2F (3F); +infinity for none at 2F; none when nothing gets through
+    // at F.
+    std::optional<double> attenuation_2f_db;
+    std::optional<double> attenuation_3f_db;
     // The network as swept, for its points (band_point): they are computed when they are wanted,
     // so a long sweep is never held whole.
     std::vector<ladder_part> parts;

@@ -5,15 +5,6 @@
 
 namespace {
 
-// The printed number with its unit letter as a decimal exponent, read in one go: 346.1p is the
-// double nearest 346.1e-12, which 346.1 / 1e12 (two roundings) can miss in the last place.
-double printed_in_si(const std::string& text, part_kind kind) {
-    const std::string scientific = text + "e" + std::to_string(unit_of(kind).decimal_exponent);
-    double value = 0.0;
-    std::from_chars(scientific.data(), scientific.data() + scientific.size(), value);
-    return value;
-}
-
 const part_description& described_part(const network_design& design, std::size_t place) {
     return network_of(design.number).parts[place];
 }
@@ -25,6 +16,15 @@ void note_place(network_design& design, std::size_t place) {
 }
 
 } // namespace
+
+// The printed number with its unit letter as a decimal exponent, read in one go: 346.1p is the
+// double nearest 346.1e-12, which 346.1 / 1e12 (two roundings) can miss in the last place.
+double printed_in_si(const std::string& text, part_kind kind) {
+    const std::string scientific = text + "e" + std::to_string(unit_of(kind).decimal_exponent);
+    double value = 0.0;
+    std::from_chars(scientific.data(), scientific.data() + scientific.size(), value);
+    return value;
+}
 
 std::string fixed_decimals(double value, int decimals) {
     char digits[400]; // the largest double with its decimals

@@ -14,6 +14,10 @@
 // infinities and NaNs, it is printf.
 std::string fixed_decimals(double value, int decimals);
 
+// A printed number ("346.1") of a part of that kind in henries or farads: the double nearest
+// 346.1e-12, read in one go.
+double printed_in_si(const std::string& text, part_kind kind);
+
 // The line begins on that row of the screen, in the column where every result line begins.
 void start_line(network_design& design, int row);
 // "L11=0.861u     ": inductances with 3 decimals, capacitances with 1.

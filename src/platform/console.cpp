@@ -15,6 +15,7 @@ bool only_white_space(std::string_view text) {
 
 // The Enter that ended a typed line, echoed as the driver does: CR LF.
 void echo_line_end(console_cells& cells) {
+    cells_end_typed_line(cells);
     cells_carriage_return(cells);
     cells_line_feed(cells);
 }

@@ -92,12 +92,16 @@ void present_window_if_shown(const run_state& run) {
     }
 }
 
-// The window's display went away: the run ends in order (the screenshot, the terminal's results)
-// with a status of its own.
-void end_if_display_lost(const input_event& event) {
+// The window's display went away, or a signal came (SIGTERM, Ctrl-C in the terminal): the run
+// ends in order (the screenshot, the terminal's results), with the display's status of its own,
+// or by the signal itself once the display is closed.
+void end_if_window_run_ends(const input_event& event) {
     if (event.kind == input_kind::display_lost) {
         stream_write_error_lines("vellaro: the connection to the window's display was lost\n");
         throw program_end{status_display_lost};
+    }
+    if (event.kind == input_kind::signalled) {
+        throw program_end{status_by_signal + event.key_code};
     }
 }
 
@@ -132,7 +136,7 @@ bool window_read_line(run_state& run) {
         } else {
             event = window_next_event(display.window, run.screen, cursor_shown(run, true),
                                       window_wait::line);
-            end_if_display_lost(event);
+            end_if_window_run_ends(event);
         }
         std::size_t consumed = 0;
         const edit_outcome outcome =
@@ -170,6 +174,35 @@ bool terminal_read_line(run_state& run) {
     }
 }
 
+// A line typed at a terminal that gets plain lines: edited by the program as on the full screen,
+// so what was typed ahead or pasted answers its own prompt, and echoed as plain text after it.
+bool plain_terminal_read_line(run_state& run) {
+    line_editor editor = line_editor_start(run.console);
+    const terminal_editing_keys keys = terminal_keys();
+    std::string shown;
+    // A way out in the middle of the line (Ctrl-C, Ctrl-D, a signal) ends it first, so the shell
+    // and the message after it start on lines of their own.
+    terminal_set_farewell("\r\n");
+    for (;;) {
+        const input_event event = text_next_terminal_event(run.typed, keys);
+        std::size_t consumed = 0;
+        const edit_outcome outcome =
+            line_editor_apply(editor, run.console, run.screen, event, consumed);
+        const std::string now_shown = line_editor_shown(editor);
+        stream_write_output(plain_echo(shown, now_shown));
+        shown = now_shown;
+        if (outcome == edit_outcome::goes_on) {
+            continue;
+        }
+        if (outcome == edit_outcome::line_ended) {
+            stream_write_output("\r\n");
+            terminal_set_farewell({});
+            plain_lines_line_typed(run.display.plain);
+        }
+        return finish_line(editor, outcome, run.typed);
+    }
+}
+
 bool piped_read_line(run_state& run) {
     present_window_if_shown(run);
     paint_terminal(run);
@@ -179,8 +212,9 @@ bool piped_read_line(run_state& run) {
     }
     echo_piped_line(run.console, run.screen, typed_line(typed));
     if (run.display.active == display_place::plain) {
-        if (typed.in_memory || !is_terminal(STDIN_FILENO)) {
-            // Nobody typed it: the transcript shows the value after its prompt.
+        if (typed.in_memory || !is_terminal(STDIN_FILENO) || !is_terminal(STDOUT_FILENO)) {
+            // Nobody typed it, or the terminal's echo is not in the output (a file): the
+            // transcript shows the value after its prompt.
             stream_write_output(std::string(typed_line(typed)) + "\r\n");
         }
         plain_lines_line_typed(run.display.plain); // else the terminal echoed it, Enter too
@@ -188,7 +222,10 @@ bool piped_read_line(run_state& run) {
     return true;
 }
 
-void open_terminal(run_state& run, terminal_capabilities terminal) {
+// The terminal is the console, painted from its cells (full) or written as plain lines.
+enum class terminal_use { full, plain };
+
+void open_terminal(run_state& run, terminal_capabilities terminal, terminal_use use) {
     display_state& display = run.display;
     display.terminal = std::move(terminal);
     // Line mode before the first prompt, so even a key typed during the set-up waits, unechoed,
@@ -197,8 +234,16 @@ void open_terminal(run_state& run, terminal_capabilities terminal) {
     display.choice.lines_edited_here =
         display.choice.lines_edited_here && terminal_enter_line_mode(typed_ahead);
     run.typed.bytes += typed_ahead;
-    terminal_take_screen(display.terminal.enter_alternate, display.terminal.leave_alternate,
-                         display.terminal.attributes_off + display.terminal.clear_all);
+    const terminal_capabilities& caps = display.terminal;
+    if (use == terminal_use::plain) {
+        if (display.choice.lines_edited_here) {
+            terminal_take_screen(caps.paste_on, caps.paste_off, {}); // only the mode is ours
+        }
+    } else {
+        terminal_take_screen(caps.enter_alternate + caps.paste_on,
+                             caps.paste_off + caps.leave_alternate,
+                             caps.attributes_off + caps.clear_all);
+    }
 }
 
 // The window is the keyboard: the terminal it was started from says so, once.
@@ -265,12 +310,19 @@ bool display_open() {
     switch (display.choice.place) {
     case display_place::window:
         display.window = attempt.session;
+        if (!window_is_whole_console()) {
+            terminal_hold_signals(); // a page has no signals
+        }
         tell_where_to_type(display.choice);
         break;
     case display_place::terminal:
-        open_terminal(run, std::move(terminal));
+        open_terminal(run, std::move(terminal), terminal_use::full);
         break;
     case display_place::plain:
+        if (display.choice.lines_edited_here) {
+            open_terminal(run, std::move(terminal), terminal_use::plain);
+        }
+        break;
     case display_place::text_stream:
         break;
     case display_place::none:
@@ -294,10 +346,13 @@ void display_close() {
         } else if (display.active == display_place::terminal) {
             paint_terminal(run);
             terminal_give_back_screen();
+        } else if (display.active == display_place::plain) {
+            terminal_give_back_screen(); // its mode, when the program edited the lines
         }
         display.active = display_place::none;
     }
     stream_flush_held_errors();
+    terminal_end_by_held_signal();
 }
 
 bool display_stdout_enabled() {
@@ -305,16 +360,39 @@ bool display_stdout_enabled() {
     return display.active == display_place::none || display.choice.console_to_stdout;
 }
 
-bool display_read_line() {
-    run_state& run = current_run();
+namespace {
+
+// A read error on standard input (a directory, a closed descriptor) is no end of input: it ends
+// the run with its own status and line.
+void end_if_unreadable(const typed_text& typed) {
+    if (typed.read_error != 0) {
+        stream_write_error_lines(standard_input_error_line(typed.read_error));
+        throw program_end{status_input_unreadable};
+    }
+}
+
+bool read_line_from_source(run_state& run) {
     if (keys_from_window(run.display)) {
         return window_read_line(run);
     }
-    if (run.display.active == display_place::terminal && run.display.choice.lines_edited_here &&
-        !run.typed.ended) {
-        return terminal_read_line(run);
+    if (run.display.choice.lines_edited_here && !run.typed.ended) {
+        if (run.display.active == display_place::terminal) {
+            return terminal_read_line(run);
+        }
+        if (run.display.active == display_place::plain) {
+            return plain_terminal_read_line(run);
+        }
     }
     return piped_read_line(run);
+}
+
+} // namespace
+
+bool display_read_line() {
+    run_state& run = current_run();
+    const bool read = read_line_from_source(run);
+    end_if_unreadable(run.typed);
+    return read;
 }
 
 int display_wait_key() {
@@ -333,13 +411,14 @@ int display_wait_key() {
         }
         const input_event key = window_next_event(display.window, run.screen,
                                                   cursor_shown(run, false), window_wait::key);
-        end_if_display_lost(key);
+        end_if_window_run_ends(key);
         return key.key_code;
     }
     present_window_if_shown(run);
     for (;;) {
         paint_terminal(run);
         const key_press press = text_wait_key(typed, !typed.in_memory && is_terminal(STDIN_FILENO));
+        end_if_unreadable(typed);
         if (!press.redraw) {
             return press.key;
         }

@@ -9,8 +9,10 @@
 // or that belongs to the process:
 //   - the terminal's restoration data and wake-up pipe (platform/os/terminal.cpp), which the
 //     signal handlers need;
-//   - the jump back into the window's wait when the X connection is lost
-//     (platform/display/window_sdl.cpp), which Xlib's error handler needs;
+//   - the jump back into the window's wait when the X connection is lost, and the X window
+//     another program may destroy (platform/display/window_sdl.cpp), which Xlib's error
+//     handlers need;
+//   - the signal a window run holds until it has ended in order (platform/os/terminal.cpp);
 //   - the handles of the libraries opened with dlopen (SDL2, libpng, terminfo), once a process;
 //   - the calculation's arithmetic fault lines waiting to be written (calc/numeric.cpp);
 //   - the page's values, report and plot between its calls (app/web_entry.cpp);

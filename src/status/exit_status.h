@@ -9,14 +9,16 @@
 
 inline constexpr int status_normal_end = 0;
 inline constexpr int status_input_ended = 1;       // the dialogue
-inline constexpr int status_files_not_written = 1; // the report: a netlist or the plot
+inline constexpr int status_files_not_written = 1; // the report: a netlist
 inline constexpr int status_usage_error = 2;
 inline constexpr int status_arithmetic_fault = 3;
-inline constexpr int status_screenshot_not_written = 4;
+inline constexpr int status_png_not_written = 4; // the screenshot, the report's plot
 inline constexpr int status_output_failed = 5;
 inline constexpr int status_display_lost = 6;
-inline constexpr int status_interrupted = 130; // 128 + SIGINT; 131, 143, 129 by their signals
-inline constexpr int status_broken_pipe = 141; // 128 + SIGPIPE, as a shell reports it
+inline constexpr int status_input_unreadable = 7; // a read of standard input failed
+inline constexpr int status_interrupted = 130;    // 128 + SIGINT; 131, 143, 129 by their signals
+inline constexpr int status_broken_pipe = 141;    // 128 + SIGPIPE, as a shell reports it
+inline constexpr int status_by_signal = 128;      // + the signal's number: ended by that signal
 inline constexpr int status_graphics_not_opened = 255;
 
 struct exit_status_meaning {
@@ -30,9 +32,10 @@ inline constexpr std::array exit_statuses{
     exit_status_meaning{status_input_ended, "input ended before all values were given"},
     exit_status_meaning{status_usage_error, "usage error"},
     exit_status_meaning{status_arithmetic_fault, "arithmetic fault in the calculation"},
-    exit_status_meaning{status_screenshot_not_written, "the screenshot could not be written"},
+    exit_status_meaning{status_png_not_written, "the screenshot or the plot could not be written"},
     exit_status_meaning{status_output_failed, "standard output could not be written"},
     exit_status_meaning{status_display_lost, "the connection to the window's display was lost"},
+    exit_status_meaning{status_input_unreadable, "standard input could not be read"},
     exit_status_meaning{status_interrupted, "interrupted"},
     exit_status_meaning{status_broken_pipe, "standard output's reader has gone"},
     exit_status_meaning{status_graphics_not_opened, "no display could be opened"},

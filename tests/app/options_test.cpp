@@ -186,6 +186,27 @@ TEST(CommandLine, SweepAndPlot) {
     EXPECT_EQ(parse({"--sweep"}).error, "option '--sweep' needs '--report'");
 }
 
+// The band the best standard set is judged over: --band, else a sweep given with its limits, never
+// the display band of a bare --sweep.
+TEST(CommandLine, JudgingBand) {
+    const auto judging_of = [](std::vector<std::string_view> options) {
+        std::vector<std::string_view> arguments{"--report", "14", "50", "200", "5"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const command_options parsed = parse(arguments);
+        EXPECT_EQ(parsed.action, command_action::report) << parsed.error;
+        return settings_of(parsed.report, 14.0f).judging;
+    };
+    EXPECT_FALSE(judging_of({}).has_value());
+    EXPECT_FALSE(judging_of({"--sweep"}).has_value());
+    EXPECT_EQ(judging_of({"--sweep=12:16:5"})->stop_hz, 16e6);
+    const std::optional<sweep_band> named = judging_of({"--sweep=12:16:5", "--band=13.5:14.5"});
+    EXPECT_EQ(named->start_hz, 13.5e6);
+    EXPECT_EQ(named->points, 201);
+    EXPECT_EQ(parse({"--report", "14", "50", "200", "5", "--band=15:13"}).error,
+              "invalid argument '15:13' for '--band' (F1:F2 or F1:F2:N, MHz, 0 < F1 < F2, N from 2 "
+              "to 100000)");
+}
+
 TEST(CommandLine, LossesAndPower) {
     const command_options coils = parse({"--report", "14", "50", "200", "5", "--qu=100"});
     ASSERT_EQ(coils.action, command_action::report) << coils.error;
@@ -281,9 +302,9 @@ TEST(CommandLine, ErrorTextPointsToHelp) {
 // A value each option accepts, so that only the mode can make it a mistake.
 std::string accepted_form(const command_option& entry) {
     static const std::map<std::string_view, std::string_view> values{
-        {"display", "window"}, {"input", "window"}, {"screenshot", "a.png"},
-        {"series", "E12"},     {"spice", "nets"},   {"plot", "a.png"},
-        {"qu", "100"},         {"power", "5"},      {"sweep", "1:2"}};
+        {"display", "window"}, {"input", "window"}, {"screenshot", "a.png"}, {"series", "E12"},
+        {"spice", "nets"},     {"plot", "a.png"},   {"qu", "100"},           {"power", "5"},
+        {"sweep", "1:2"},      {"band", "13:15"}};
     const std::string name = "--" + std::string(entry.name);
     if (entry.argument == option_argument::none) {
         return name;

@@ -144,11 +144,12 @@ TEST(Report, StandardValuesReplaceThePrintedOnes) {
     EXPECT_EQ(through.networks[2].standard->nearest.line, "L31=1.3u     through C31   C32=5100p");
 
     // Network 2 keeps q2 = 0 here and prints L22=0.000u: no part, so the rounded network has
-    // none either. Network 4 of a q_target at q_min prints C42=0.0p, the same for a shunt part.
-    EXPECT_EQ(through.networks[1].standard->nearest.line, "C21=5100p     L21=1.3u     L22=0.000u");
+    // none either. Network 4 of a q_target at q_min prints C42=0.0p, but its exact value is
+    // 0.0154p, which rounds to a standard value of its own.
+    EXPECT_EQ(through.networks[1].standard->nearest.line, "C21=5100p     L21=1.3u     through L22");
     EXPECT_EQ(through.networks[1].standard->nearest.check.state, check_state::checked);
     const design_report at_q_min = make_design_report({50, 50, 200, 1.7320508f}, e_series::e6);
-    EXPECT_EQ(at_q_min.networks[3].standard->nearest.line, "C41=33p     C42=0.0p     L41=0.33u");
+    EXPECT_EQ(at_q_min.networks[3].standard->nearest.line, "C41=33p     C42=0.015p     L41=0.33u");
 
     const design_report negative = make_design_report({14, 50, 200, -3}, e_series::e6);
     EXPECT_EQ(negative.networks[3].standard->missing_label, "C42");
@@ -253,13 +254,19 @@ TEST(ReportText, NegativePartsCannotBeBuilt) {
     }
     const std::string text = report_text(negative_f, {});
     EXPECT_EQ(text.find("return loss"), std::string::npos) << text;
+    // Negative exact parts keep the screen's units: their size is what decides.
+    EXPECT_NE(text.find("\nexact: L11=-0.8609698u     C11=-346.14627p     C12=-199.1156p\n"),
+              std::string::npos)
+        << text;
 }
 
 TEST(ReportText, RaisedQIsStated) {
     const design_report low = make_design_report({14, 50, 200, 1}, std::nullopt);
     EXPECT_TRUE(low.q_raised);
-    EXPECT_NE(report_text(low, {}).find("\nQ raised to the minimum 1.73 for 50 to 200 ohms\n"),
-              std::string::npos);
+    // Right under the heading, before the line that says what the check is.
+    EXPECT_TRUE(report_text(low, {}).starts_with(
+        "Matching R1 = 50 ohm to R2 = 200 ohm at 14 MHz, Q = 1\n"
+        "Q raised to the minimum 1.73 for 50 to 200 ohms\nCheck: "));
     const design_report ordinary = make_design_report({14, 50, 200, 5}, std::nullopt);
     EXPECT_FALSE(ordinary.q_raised);
     EXPECT_EQ(report_text(ordinary, {}).find("raised"), std::string::npos);
@@ -280,8 +287,9 @@ TEST(ReportArguments, ValuesTheReportCannotUse) {
         request.spice_directory = std::move(directory);
         return report_request_error(request);
     };
-    EXPECT_EQ(error_of(14, 50, 50, ""), "R1 must be smaller than R2 (R1 = 50, R2 = 50)");
-    EXPECT_EQ(error_of(14, 200, 50, ""), "R1 must be smaller than R2 (R1 = 200, R2 = 50)");
+    // Either order and equal resistances are designed.
+    EXPECT_EQ(error_of(14, 50, 50, ""), "");
+    EXPECT_EQ(error_of(14, 200, 50, ""), "");
     EXPECT_EQ(error_of(-14, 50, 200, ""), "");
     EXPECT_EQ(error_of(-14, 50, 200, "out"), "--spice needs a positive frequency (F = -14)");
     EXPECT_EQ(error_of(0, 50, 200, "out"), "--spice needs a positive frequency (F = 0)");
@@ -295,7 +303,9 @@ TEST(ReportNetlists, OneFilePerNetworkWithTheParts) {
     EXPECT_EQ(files[0].file_name, "network1_pi.cir");
     EXPECT_EQ(files[3].file_name, "network4_series_c.cir");
     const std::string& pi = files[0].text;
-    EXPECT_NE(pi.find("C11 in 0 425.5p\nL11 in n1 1.337u\nC12 n1 0 5306.9p\nR2 n1 0 50\n"),
+    // The exact design, not the screen's rounding.
+    EXPECT_NE(pi.find("C11 in 0 425.52475p\nL11 in n1 1.3365821u\nC12 n1 0 5306.871p\nR2 n1 0 "
+                      "50\n"),
               std::string::npos)
         << pi;
     EXPECT_NE(pi.find("R1 source in 5\n"), std::string::npos);
@@ -303,13 +313,22 @@ TEST(ReportNetlists, OneFilePerNetworkWithTheParts) {
     EXPECT_NE(pi.find("ac lin 1 1.8meg 1.8meg\n"), std::string::npos);
     // Through C31: the inductor leads straight to the shunt capacitor.
     const std::string& series_l = files[2].text;
-    EXPECT_NE(series_l.find("L31 in n1 1.326u\nC32 n1 0 5305.2p\nR2 n1 0 50\n"), std::string::npos)
+    EXPECT_NE(series_l.find("L31 in n1 1.3262912u\nC32 n1 0 5305.165p\nR2 n1 0 50\n"),
+              std::string::npos)
         << series_l;
     EXPECT_EQ(series_l.find("\nC31 "), std::string::npos);
     // Network 4: both shunt parts at the R2 terminal.
-    EXPECT_NE(files[3].text.find("C41 in n1 5894.6p\nC42 n1 0 99.0p\nL41 n1 0 1.447u\n"),
+    EXPECT_NE(files[3].text.find("C41 in n1 5894.6274p\nC42 n1 0 99.02795p\nL41 n1 0 1.4466531u\n"),
               std::string::npos)
         << files[3].text;
+
+    // The screen prints C31=0.0p here: a series open that no simulator solves. The netlist
+    // writes the exact part, in femtofarads where picofarads lose its digits.
+    const design_report tiny = make_design_report({2450, 50, 51, 50}, std::nullopt);
+    ASSERT_NE(tiny.networks[2].line.find("C31=0.0p"), std::string::npos) << tiny.networks[2].line;
+    const std::string& tiny_series_l = report_netlists(tiny)[2].text;
+    EXPECT_EQ(tiny_series_l.find(" 0.0p"), std::string::npos) << tiny_series_l;
+    EXPECT_NE(tiny_series_l.find("\nC31 n1 n2 "), std::string::npos) << tiny_series_l;
 }
 
 } // namespace
@@ -337,6 +356,12 @@ TEST(ReportBatch, EachLineIsADesignACommentOrAnError) {
         {"14,50,200,5", false, "a design is four values, F R1 R2 Q; this line has 1", {}},
         {"+INF 50 200 5", false, "F '+INF' is not a finite number", {}},
         {"14 1e39 200 5", false, "R1 '1e39' is beyond the single-precision range (3.4e38)", {}},
+        // Terminations: R+jX and R-jX for R1 and R2, the sign before the j the reactance's.
+        {"14 35-j20 12.5+j5 5", false, "", {14, 35, 12.5f, 5, -20, 5}},
+        {"14 50+J0 1e3-j1e-3 5", false, "", {14, 50, 1e3f, 5, 0, -1e-3f}},
+        {"14 35-j 50 5", false, "R1 '35-j' is not a number R+jX or R-jX", {}},
+        {"14 -5+j2 50 5", false, "R1 '-5+j2' has no resistance above 0 (R+jX needs R > 0)", {}},
+        {"14 50 200 5+j1", false, "Q '5+j1' is not a number", {}},
     };
     for (const line_case& c : cases) {
         const batch_line line = read_batch_line(c.text);
@@ -347,6 +372,8 @@ TEST(ReportBatch, EachLineIsADesignACommentOrAnError) {
             EXPECT_EQ(line.inputs.r1, c.inputs.r1) << c.text;
             EXPECT_EQ(line.inputs.r2, c.inputs.r2) << c.text;
             EXPECT_EQ(line.inputs.q_target, c.inputs.q_target) << c.text;
+            EXPECT_EQ(line.inputs.x1, c.inputs.x1) << c.text;
+            EXPECT_EQ(line.inputs.x2, c.inputs.x2) << c.text;
         }
     }
 }
@@ -356,13 +383,13 @@ TEST(ReportBatch, RecordsAreOneLineEach) {
     output_sink sink;
     write_batch_json_record(sink, 7, 3, &report, {});
     const std::string& record = sink.text;
-    EXPECT_TRUE(record.starts_with("{\"line\": 7, \"status\": 3, \"schema\": 1, \"inputs\": "))
+    EXPECT_TRUE(record.starts_with("{\"line\": 7, \"status\": 3, \"schema\": 2, \"inputs\": "))
         << record.substr(0, 80);
     EXPECT_EQ(record.find('\n'), record.size() - 1);
     output_sink error;
     write_batch_json_record(error, 2, 2, nullptr, "F 'x' is \"not\" a number");
     EXPECT_EQ(error.text,
-              "{\"line\": 2, \"status\": 2, \"schema\": 1, \"error\": \"F 'x' is \\\"not\\\" a "
+              "{\"line\": 2, \"status\": 2, \"schema\": 2, \"error\": \"F 'x' is \\\"not\\\" a "
               "number\"}\n");
 }
 
@@ -376,9 +403,9 @@ TEST(ReportCsv, RowsHaveTheHeadersColumnsAndQuoteWhatNeedsIt) {
         }
         return count;
     };
-    // Without a sweep 41 columns; a sweep adds nine per network.
+    // Without a sweep 43 columns; a sweep adds nine per network.
     for (const auto& [band, expected] :
-         {std::pair{std::optional<sweep_band>{}, 41u}, {sweep_band{7e6, 21e6, 11}, 77u}}) {
+         {std::pair{std::optional<sweep_band>{}, 43u}, {sweep_band{7e6, 21e6, 11}, 79u}}) {
         const bool with_band = band.has_value();
         const std::size_t columns = fields(report_csv_header(with_band));
         EXPECT_EQ(columns, expected);

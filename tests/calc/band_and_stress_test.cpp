@@ -128,8 +128,8 @@ TEST(AnalyseBand, EdgesGainAndPointsOfASeriesInductor) {
     }
     EXPECT_FALSE(got.f_over_bandwidth.has_value()); // no lower 3 dB point
     EXPECT_NEAR(got.at_f.gain_db, gain_db(r, x_f), 1e-12);
-    EXPECT_NEAR(got.attenuation_2f_db, gain_db(r, x_f) - gain_db(r, 2 * x_f), 1e-9);
-    EXPECT_NEAR(got.attenuation_3f_db, gain_db(r, x_f) - gain_db(r, 3 * x_f), 1e-9);
+    EXPECT_NEAR(got.attenuation_2f_db.value(), gain_db(r, x_f) - gain_db(r, 2 * x_f), 1e-9);
+    EXPECT_NEAR(got.attenuation_3f_db.value(), gain_db(r, x_f) - gain_db(r, 3 * x_f), 1e-9);
     EXPECT_NEAR(got.at_f.efficiency, 1.0, 1e-12); // lossless: all that goes in arrives
 
     // Evenly spaced from the start to exactly the stop frequency.
@@ -158,7 +158,7 @@ TEST(AnalyseBand, AMatchThatFailsAtFHasNoBandAndAPerfectOneNoEdges) {
         EXPECT_EQ(edges->lower.state, edge_state::none);
         EXPECT_EQ(edges->upper.state, edge_state::none);
     }
-    EXPECT_EQ(perfect.attenuation_2f_db, 0.0);
+    EXPECT_EQ(perfect.attenuation_2f_db.value(), 0.0);
     EXPECT_EQ(perfect.at_f.match.vswr, 1.0);
 }
 

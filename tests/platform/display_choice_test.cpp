@@ -71,11 +71,15 @@ TEST(DisplayChoice, EveryCaseOfAskedOpenedAndTerminals) {
          false, false, true, ""},
         {"text, input from a pipe", facts(text, false, "", "", "", false, true), p::terminal, false,
          false, false, ""},
-        {"plain asked", facts(plain, false, "", "", ":0", true, true), p::plain, false, true, false,
+        // Plain lines on a terminal at both ends: the program edits the lines, so what was typed
+        // ahead answers its own prompt; with output to a file the terminal echoes.
+        {"plain asked", facts(plain, false, "", "", ":0", true, true), p::plain, false, true, true,
          ""},
         {"plain asked, output to a pipe", facts(plain, false, "", "", "", false, false), p::plain,
          false, true, false, ""},
-        {"a terminal without cursor addressing", dumb_terminal(), p::plain, false, true, false, ""},
+        {"plain asked, output to a file typed at a terminal",
+         facts(plain, false, "", "", "", true, false), p::plain, false, true, false, ""},
+        {"a terminal without cursor addressing", dumb_terminal(), p::plain, false, true, true, ""},
         {"text, output to a pipe", facts(text, false, "", "", "", true, false), p::text_stream,
          false, true, false, ""},
         // A desktop menu's launch: standard input and output on /dev/null, --input=window.

@@ -115,4 +115,45 @@ TEST(TerminalPaint, TheNoticeIsWrappedAtBlanksToTheTerminalsWidth) {
                       "line by line in any terminal.");
 }
 
+// The record left after the run: a value typed again, shorter than the one it covers, leaves
+// the old one's last digit on the screen but not in the text.
+TEST(TerminalPaint, TheRecordShowsTheValueTypedLast) {
+    console_cells cells;
+    screen_buffer screen;
+    const auto type_at = [&](int column, std::string_view text, bool line_ends) {
+        cells_move_to(cells, 9, column);
+        for (const char byte : text) {
+            cells_put_glyph(cells, screen, static_cast<unsigned char>(byte));
+        }
+        if (line_ends) {
+            cells_end_typed_line(cells);
+        }
+    };
+    type_at(13, "R1 ? ", false);
+    type_at(18, "500", true);
+    type_at(13, "R1 ? ", false);
+    type_at(18, "50", true);
+    EXPECT_EQ(cells_at(cells, 9, 20).byte, '0'); // the screen as the original draws it
+    EXPECT_EQ(console_as_plain_text(cells, 28), "            R1 ? 50\r\n");
+    type_at(21, "7", false); // written again: part of the record once more
+    EXPECT_EQ(console_as_plain_text(cells, 28), "            R1 ? 50 7\r\n");
+}
+
+TEST(TerminalPaint, APlainEchoTakesBackOnlyWhatChanged) {
+    struct echo_case {
+        const char* before;
+        const char* now;
+        const char* sent;
+    };
+    const echo_case cases[] = {
+        {"", "14", "14"},         {"14", "1", "\b \b"},     {"145", "12", "\b \b\b \b2"},
+        {"12", "", "\b \b\b \b"}, {"", "\xe9", "\xc3\xa9"}, // the terminal's UTF-8 for a Latin-1
+                                                            // character
+    };
+    for (const echo_case& c : cases) {
+        EXPECT_EQ(printable(plain_echo(c.before, c.now)), printable(c.sent))
+            << c.before << " -> " << c.now;
+    }
+}
+
 } // namespace

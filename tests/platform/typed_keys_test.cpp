@@ -25,6 +25,8 @@ std::string event_text(const input_event& event) {
         return "U";
     case input_kind::end_of_file_key:
         return "D";
+    case input_kind::interrupt:
+        return "C";
     default:
         return "?";
     }
@@ -81,12 +83,39 @@ TEST(TypedKeys, BytesGiveTheLineEditorsEvents) {
 
 TEST(TypedKeys, TheTerminalsOwnEditingCharactersAreTheEditingKeys) {
     terminal_editing_keys keys;
-    keys.erase = '#';     // stty erase '#': a printable erase character
-    keys.end_of_file = 0; // none: Ctrl-D edits nothing
+    keys.erase = '#'; // stty erase '#': printable editing characters
+    keys.kill = '@';  // stty kill @
+    keys.word_erase = '%';
+    keys.end_of_file = 0;  // none: Ctrl-D edits nothing
+    keys.interrupt = 0x03; // under setsid: Ctrl-C as a byte
     EXPECT_EQ(events_of({"ab#c\x04"
-                         "d"},
+                         "d@e%\x15\x03"},
                         keys),
-              "T(ab) X T(c) T(d) | ");
+              "T(ab) X T(c) T(d) U T(e) W C | ");
+}
+
+TEST(TypedKeys, ABracketedPasteIsTypedText) {
+    terminal_editing_keys keys;
+    keys.kill = '@';
+    // Inside the markers nothing edits: line ends are Enter, blanks text, the rest nothing; the
+    // editing keys hold again after the end, also when the markers come split over reads.
+    EXPECT_EQ(events_of({"\x1b[200~1@4\x7f\x15\r5\t0\x1b[201~@"}, keys),
+              "T(1@4) E T(5) T(\\x09) T(0) U | ");
+    EXPECT_EQ(events_of({"\x1b[20",
+                         "0~\x7f"
+                         "2\x1b[2",
+                         "01~\x7f"}),
+              "| T(2) | X | ");
+}
+
+TEST(TypedKeys, TheMarkersOfAPasteAreNoKey) {
+    // A paste's end left behind after its last line, then a key: the key ends the wait.
+    typed_text typed;
+    typed.ended = true;
+    typed.bytes = "\x1b[201~\x1b[200~x";
+    EXPECT_EQ(text_wait_key(typed, false).key, 'x');
+    typed.bytes = "\x1b[201~";
+    EXPECT_EQ(text_wait_key(typed, false).key, -1); // nothing but the marker: the input's end
 }
 
 } // namespace

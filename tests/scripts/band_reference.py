@@ -135,11 +135,11 @@ def main():
     for network in report["networks"]:
         name = network["name"]
         band = network["band"]
-        if network["check"]["state"] != "checked":
+        if network["exact"]["check"]["state"] != "checked":
             if band is not None:
                 fail(f"{case} {name}: a band for a network that was not checked")
             continue
-        parts = network["parts"]
+        parts = network["exact"]["parts"]
         points = band["points"]
         # The model at every sweep point.
         for i, mhz in enumerate(points["mhz"]):

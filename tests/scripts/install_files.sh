@@ -93,7 +93,7 @@ done <<'CASES'
 --display |auto plain text window 
 --series=E|E12 E24 E6 
 --report 14 50 200 5 --j|--json 
--|--csv --display= --help --input= --json --plot= --power= --qu= --report --screenshot= --series= --spice= --sweep --sweep= --version -V -h 
+-|--band= --csv --display= --help --input= --json --plot= --power= --qu= --report --screenshot= --series= --spice= --sweep --sweep= --version -V -h 
 CASES
 
 finish install_files

@@ -66,7 +66,7 @@ def main():
     names = ["network1_pi.cir", "network2_tee.cir", "network3_series_l.cir",
              "network4_series_c.cir"]
     for network in report["networks"]:
-        check = network["check"]
+        check = network["exact"]["check"]
         if check["state"] != "checked":
             continue
         name = network["name"]
@@ -79,7 +79,7 @@ def main():
             continue
         # ngspice's phasors are peak values for a 1 V source: scale to the power, then to RMS.
         scale = math.sqrt(power / spice["pin"]) / math.sqrt(2)
-        for part, stress in zip(network["parts"], network["stress"]):
+        for part, stress in zip(network["exact"]["parts"], network["exact"]["stress"]):
             if not part["present"]:
                 continue
             label = part["label"]

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Where the program's output goes when the place refuses it or is not a plain file: standard output
 # on a full device and into a closed pipe, the screenshot over a FIFO, a device, a symbolic link,
-# beside an unrelated file named like a temporary one, into a missing directory; and which exit
-# status wins when several things fail.
+# beside an unrelated file named like a temporary one, into a missing directory, into standard
+# output itself; standard input that cannot be read; and which exit status wins when several
+# things fail.
 set -u
 vellaro=$(realpath "$1")
 source "$(dirname "$0")/check_support.bash"
@@ -132,5 +133,36 @@ done
 printf "$values" | "$vellaro" --display=text --screenshot=/dev/full >/dev/full 2>/dev/null
 expect "standard output and the screenshot failed" 5 $?
 [ -c /dev/full ] || fail "/dev/full was replaced by a file"
+
+# Standard input that cannot be read (a directory, a closed descriptor) is no end of input: its
+# own status and line, in every mode that reads it.
+for mode in "--display=text" "--display=plain" "--report -"; do
+    for source in directory closed; do
+        # shellcheck disable=SC2086
+        case $source in
+        directory) "$vellaro" $mode </ >read_error.out 2>read_error.err ;;
+        closed) "$vellaro" $mode <&- >read_error.out 2>read_error.err ;;
+        esac
+        expect "$mode, standard input $source" 7 $?
+        grep -qE "^vellaro: cannot read standard input: (Is a directory|Bad file descriptor)"$'\r?$' read_error.err ||
+            fail "$mode, standard input $source: standard error: $(cat read_error.err)"
+    done
+done
+
+# A plot or a screenshot that names standard output would mix with the report or the dialogue
+# there: a usage error, and nothing written.
+for case in "--report 14 50 200 5 --plot=-" "--report 14 50 200 5 --plot=/dev/stdout" \
+    "--report 14 50 200 5 --plot=/proc/self/fd/1" "--display=text --screenshot=/dev/stdout"; do
+    # shellcheck disable=SC2086
+    "$vellaro" $case </dev/null >both.out 2>both.err
+    expect "$case > file" 2 $?
+    [ -s both.out ] && fail "$case > file: written: $(head -c 80 both.out | od -c | head -2)"
+    grep -qF "names standard output" both.err || fail "$case: standard error: $(cat both.err)"
+done
+# A PNG that cannot be written ends with one status in the dialogue and in the report.
+printf "$values" | "$vellaro" --display=text --screenshot=/dev/full >/dev/null 2>&1
+dialogue_status=$?
+"$vellaro" --report 14 50 200 5 --plot=missing/plot.png >/dev/null 2>&1
+expect "the plot not written, as the screenshot" "$dialogue_status" $?
 
 finish output_streams

@@ -36,15 +36,15 @@ CASES
 # The figures an engineer reads off, as the text shows them: at Q 20 the printed Q is not
 # f0 / BW; the pi network's second harmonic is far below network 4's.
 "$vellaro" --report 14 50 200 20 --sweep >"$work/q20.txt"
-grep -qF "    gain within 3 dB of F: 13.2494 to 14.6607 MHz, F/BW 9.920" "$work/q20.txt" ||
+grep -qF "    gain within 3 dB of F: 13.2412 to 14.6524 MHz, F/BW 9.921" "$work/q20.txt" ||
     fail "q 20: pi 3 dB band $(grep -m1 'gain within' "$work/q20.txt")"
 "$vellaro" --report 14 50 200 5 --sweep >"$work/q5.txt"
-grep -qF "    gain within 3 dB of F: none below F to 16.5568 MHz, no F/BW" "$work/q5.txt" ||
+grep -qF "    gain within 3 dB of F: none below F to 16.5563 MHz, no F/BW" "$work/q5.txt" ||
     fail "q 5: a low-pass pi has no lower 3 dB point: $(grep -m1 'gain within' "$work/q5.txt")"
 grep -qF "at 2F 21.84 dB below F" "$work/q5.txt" || fail "q 5: pi 2F attenuation"
 grep -qF "at 2F 7.11 dB below F" "$work/q5.txt" || fail "q 5: network 4 2F attenuation"
 "$vellaro" --report 14 50 200 5 --sweep=1:2 >"$work/outside.txt"
-grep -qF "    VSWR below 2: 12.6872 (outside the sweep) to 15.0399 (outside the sweep) MHz" \
+grep -qF "    VSWR below 2: 12.6871 (outside the sweep) to 15.0396 (outside the sweep) MHz" \
     "$work/outside.txt" || fail "edges outside the sweep: $(grep -m1 'below 2' "$work/outside.txt")"
 
 finish report_band

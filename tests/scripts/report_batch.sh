@@ -10,7 +10,7 @@ schema="${VELLARO_SOURCE_DIR:-$(dirname "$0")/../..}/docs/report.schema.json"
 
 # A band plan with a comment, a blank line, a CR LF line end, lines that are no design, a fault
 # and a last line without its line end.
-printf '# 80 m to 10 m\n3.6 50 200 5\n\n7.1 12.5 50 2\r\n14 200 50 5\n14 50 two 5\n14 50 200\n14 50 200 0\n  #indented comment\n28 50 51 1' \
+printf '# 80 m to 10 m\n3.6 50 200 5\n\n7.1 12.5 50 2\r\n14 200 50 5\n14 35-j20 two 5\n14 50 200\n14 50 200 0\n  #indented comment\n28 50 51 1' \
     >"$work/plan.txt"
 "$vellaro" --report - --series=E12 <"$work/plan.txt" >"$work/plan.jsonl" 2>"$work/err"
 status=$?
@@ -20,7 +20,7 @@ python3 - "$work/plan.jsonl" "$schema" <<'PY' || fail "plan: records"
 import json, sys, jsonschema
 schema = json.load(open(sys.argv[2]))
 records = [json.loads(line) for line in open(sys.argv[1])]
-expected = [(2, 0, None), (4, 0, None), (5, 2, "R1 must be smaller than R2 (R1 = 200, R2 = 50)"),
+expected = [(2, 0, None), (4, 0, None), (5, 0, None),
             (6, 2, "R2 'two' is not a number"),
             (7, 2, "a design is four values, F R1 R2 Q; this line has 3"), (8, 3, None),
             (10, 0, None)]
@@ -70,7 +70,7 @@ import csv, json, math, sys
 rows = list(csv.DictReader(open(sys.argv[1], newline="")))
 records = [json.loads(line) for line in open(sys.argv[2])]
 header = open(sys.argv[1]).readline().rstrip("\n").split(",")
-assert len(header) == 41 and header[:9] == ["line", "status", "error", "f_mhz", "r1_ohm", "r2_ohm",
+assert len(header) == 43 and header[-2:] == ["x1_ohm", "x2_ohm"] and header[:9] == ["line", "status", "error", "f_mhz", "r1_ohm", "r2_ohm",
                                             "q", "q_min", "fault"], header
 assert [int(r["line"]) for r in rows] == [r["line"] for r in records]
 for row, record in zip(rows, records):
@@ -79,6 +79,8 @@ for row, record in zip(rows, records):
     if "error" in record:
         assert row["error"] == record["error"] and row["f_mhz"] == "", row
         continue
+    assert float(row["x1_ohm"]) == record["inputs"]["z1"]["im"], row
+    assert float(row["x2_ohm"]) == record["inputs"]["z2"]["im"], row
     for network in record["networks"]:
         n = network["network"]
         if not network["complete"]:
@@ -111,7 +113,7 @@ header = text.splitlines()[0].split(",")
 band_columns = ["vswr_1_5_lower_mhz", "vswr_1_5_upper_mhz", "vswr_2_lower_mhz", "vswr_2_upper_mhz",
                 "gain_3_db_lower_mhz", "gain_3_db_upper_mhz", "f_over_bandwidth",
                 "attenuation_2f_db", "attenuation_3f_db"]
-assert len(header) == 41 + 4 * 9, len(header)
+assert len(header) == 43 + 4 * 9 and header[-2:] == ["x1_ohm", "x2_ohm"], header
 assert header[17:26] == [c + "1" for c in band_columns], header[17:26]
 assert all(len(line.split(",")) >= len(header) for line in text.splitlines()[1:])
 number = lambda x: None if x is None else (x if isinstance(x, float) else float(x))

@@ -47,12 +47,15 @@ CASES
 run --report 14 50 200 -3 --series E12
 [ "$status" -eq 0 ] || fail "negative Q: status $status, stderr $(cat "$work/err")"
 
+# Either order is designed; between equal resistances the L networks cannot raise Q, which the
+# report says in their checks, with status 0.
 run --report 14 200 50 5
-[ "$status" -eq 2 ] || fail "r1 > r2: status $status"
-[ "$(cat "$work/err")" = "vellaro: R1 must be smaller than R2 (R1 = 200, R2 = 50)" ] ||
-    fail "r1 > r2: stderr $(cat "$work/err")"
+[ "$status" -eq 0 ] || fail "r1 > r2: status $status, stderr $(cat "$work/err")"
+grep -qF "  turned round: designed from the R2 side" "$work/out" || fail "r1 > r2: no turned round"
 run --report 14 50 50 5
-[ "$status" -eq 2 ] || fail "r1 = r2: status $status"
+[ "$status" -eq 0 ] || fail "r1 = r2: status $status, stderr $(cat "$work/err")"
+[ "$(grep -c '^  check: an L network cannot raise Q between equal resistances$' "$work/out")" -eq 2 ] ||
+    fail "r1 = r2: networks 3 and 4 not explained"
 
 # Faults: what was made, then the screen's fault lines (CR LF) and status 3.
 run --report 14 50 200 0
@@ -82,16 +85,18 @@ run --report 1.8 5 50 0.5 --series=E12 --json
 python3 - "$work/out" <<'PY' || fail "json: content"
 import json, sys
 report = json.load(open(sys.argv[1]))
-assert report["inputs"] == {"f_mhz": 1.8, "r1_ohm": 5, "r2_ohm": 50, "q": 0.5}, report["inputs"]
+assert report["inputs"] == {"f_mhz": 1.8, "r1_ohm": 5, "r2_ohm": 50, "q": 0.5,
+                            "z1": {"re": 5, "im": 0}, "z2": {"re": 50, "im": 0}}, report["inputs"]
 assert report["series"] == "E12"
 assert report["fault"] is None
 nets = report["networks"]
 assert [n["network"] for n in nets] == [1, 2, 3, 4]
 assert nets[2]["line"] == "L31=1.326u     through C31   C32=5305.2p     (Q=3.00)"
-assert nets[2]["parts"][1] == {"label": "C31", "kind": "capacitor", "placement": "series",
+assert nets[2]["parts"][1] == {"label": "C31", "kind": "capacitor",
+                               "designed_kind": "capacitor", "placement": "series",
                                "present": False, "printed": None, "value": None,
                                "loss_ohm": None}
-assert nets[1]["standard"]["line"] == "C21=5600p     L21=1.2u     L22=0.000u"
+assert nets[1]["standard"]["line"] == "C21=5600p     L21=1.2u     through L22"
 assert nets[3]["standard"]["line"] == "C41=5600p     C42=100p     L41=1.5u"
 for n in nets:
     assert n["complete"] and n["check"]["state"] == "checked", n
@@ -165,7 +170,8 @@ PY
 # The plot alone changes nothing in the report: the default band is the picture's only.
 grep -q '^  band ' "$work/out" && fail "plot: band tables printed without --sweep"
 run --report 14 50 200 5 --plot="$work/missing/band.png"
-[ "$status" -eq 1 ] || fail "plot into a missing directory: status $status"
+# The status of a PNG that cannot be written, as the dialogue's screenshot has it.
+[ "$status" -eq 4 ] || fail "plot into a missing directory: status $status"
 grep -qF "vellaro: cannot write the plot $work/missing/band.png: " "$work/err" ||
     fail "plot into a missing directory: stderr $(cat "$work/err")"
 grep -qF "(Q=5.03)" "$work/out" || fail "plot into a missing directory: no report"

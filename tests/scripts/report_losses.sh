@@ -32,8 +32,8 @@ CASES
 grep -qF "  loss: insertion loss 0.216 dB, efficiency 95.22 %" "$work/q5.txt" ||
     fail "q 5 loss: $(grep -m1 'loss:' "$work/q5.txt")"
 "$vellaro" --report 14 50 200 5 --qu=100 --power=100 >"$work/stress.txt"
-grep -qxF "  at 100 W in: C11 70.06 V, L11 2.513 A 4.78 W, C12 138 V" "$work/stress.txt" ||
-    fail "stress line: $(grep -m1 'W in' "$work/stress.txt")"
+grep -qxF "  at 100 W in: C11 70.06 V (99.08 V peak), L11 2.514 A 4.78 W, C12 138 V (195.2 V peak)" "$work/stress.txt" ||
+    fail "stress line: $(grep -m1 " W in:" "$work/stress.txt")"
 "$vellaro" --report 14 50 200 150 --qu=100 >"$work/q150.txt"
 grep -qF "  loss: insertion loss 4.892 dB" "$work/q150.txt" ||
     fail "q 150 loss: $(grep -m1 'loss:' "$work/q150.txt")"
@@ -78,14 +78,15 @@ for options in "--series=E12" "--series=E12 --sweep=3.3:3.7:21" "--series=E6" "-
     "$vellaro" --report 3.5 50 600 10 $options --json >"$work/best.json"
     python3 "$here/standard_reference.py" "$work/best.json" || fail "best standard: $options"
 done
-# Parts printed as a power of ten (L11=10.000u, C42=0.1p, C12=1000.0p) are standard values.
+# Parts printed as a power of ten (L11=10.000u, C42=0.1p, C12=1000.0p) are near one: the exact
+# values round from either side of it.
 for design in "1.8 50 300 2" "1.8 100 1000 3" "1.8 100 500 8"; do
     # shellcheck disable=SC2086
     "$vellaro" --report $design --series=E12 --json >"$work/decade.json"
     python3 "$here/standard_reference.py" "$work/decade.json" || fail "best standard: $design"
 done
 "$vellaro" --report 1.8 50 300 2 --series=E12 >"$work/decade.txt"
-grep -q "^E12 best of 4 neighbour choices .*: L11=10u " "$work/decade.txt" ||
+grep -q "^E12 best of 8 neighbour choices .*: L11=10u " "$work/decade.txt" ||
     fail "L11=10.000u: $(grep -m1 'best of' "$work/decade.txt")"
 "$vellaro" --report 3.5 50 600 10 --series=E12 >"$work/e12.txt"
 grep -qF "E12 best of 8 neighbour choices (return loss at F 17.12 dB): L11=3.9u     C11=2200p     C12=680p" \

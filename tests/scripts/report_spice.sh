@@ -37,7 +37,7 @@ for network, name in zip(report["networks"], names):
         ok = False
         continue
     spice = complex(float(found["zin_real"]), float(found["zin_imag"]))
-    check = network["check"]
+    check = network["exact"]["check"]
     if check["state"] != "checked":
         continue  # negative parts: no match figures to compare
     ours = complex(check["zin_real_ohm"], check["zin_imag_ohm"])
@@ -54,6 +54,10 @@ done <<'CASES'
 10 50 200 150
 144 75 300 8
 14 50 200 -3
+14 35-j20 12.5+j5 5
+144 200+j100 50 8
+3.5 600 50 10
+28 50 10-j200 2
 CASES
 
 finish report_spice

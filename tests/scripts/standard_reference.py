@@ -55,7 +55,7 @@ REPORT = json.load(open(sys.argv[1]))
 def main():
     rs, rl = REPORT["inputs"]["r1_ohm"], REPORT["inputs"]["r2_ohm"]
     series = REPORT["series"]
-    sweep = REPORT["sweep"]
+    sweep = REPORT["judging"]
     losses = REPORT["losses"]
     qu = None
     if losses:
@@ -72,7 +72,7 @@ def main():
         if standard["missing"] is not None:
             continue
         options = []
-        for part in network["parts"]:
+        for part in network["exact"]["parts"]:
             zero_part = part["value"] == 0 and (part["kind"], part["placement"]) in (
                 ("inductor", "series"), ("capacitor", "shunt"))
             if not part["present"]:
@@ -91,7 +91,7 @@ def main():
         for x0 in options[0]:
             for x1 in options[1]:
                 for x2 in options[2]:
-                    parts = [(p["kind"], p["placement"], x) for p, x in zip(network["parts"], (x0, x1, x2))]
+                    parts = [(p["kind"], p["placement"], x) for p, x in zip(network["exact"]["parts"], (x0, x1, x2))]
                     judged = min(return_loss(parts, rs, rl, f, qu) for f in frequencies)
                     best = max(best, judged)
         ours = standard["best"]["judged_return_loss_db"]

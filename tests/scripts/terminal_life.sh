@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A terminal's life around the program (tmux, under dash, which repairs nothing itself): any size
 # with the notice while it is too small, resizes, Ctrl-Z and fg, SIGQUIT and SIGHUP, the final
-# wait that any key ends, line editing with Tab, Ctrl-U, Ctrl-W and the terminal's own erase key,
-# TERM=dumb, and the numbers left on the normal screen after a fault and after `vellaro < file`.
+# wait that any key ends, line editing with Tab, Ctrl-U, Ctrl-W and the terminal's own erase and
+# kill keys, bracketed paste, Ctrl-C under setsid, TERM=dumb and --display=plain with values
+# typed ahead or sent to a file, and the numbers left on the normal screen after a fault, after
+# `vellaro < file` and after "Remind R1 < R2".
 # `stty -g` of the pane is the same before, while stopped and after.
 set -u
 vellaro=$(realpath "$1")
@@ -277,6 +279,88 @@ if wait_for dumb "Frequency(MHz) ?"; then
 fi
 TERM=dumb script -qc "printf '14\n50\n200\n5\n\n' | '$vellaro' --display=text" /dev/null >"$work/dumb.typescript" 2>&1
 grep -q $'\033' "$work/dumb.typescript" && fail "dumb: an escape sequence reached the terminal"
+
+# Plain lines on a terminal (TERM=dumb, --display=plain): values pasted at the first prompt each
+# answer their own prompt, one under another; to a file, the values are in it beside the prompts.
+session plain_paste 80 30 TERM=dumb
+run plain_paste plain_paste --display=text
+if wait_for plain_paste "Frequency(MHz) ?"; then
+    tmux_ set-buffer -b values $'14\n50\n200\n5\n'
+    tmux_ paste-buffer -d -b values -t plain_paste
+    wait_for plain_paste "Press any key to exit" && tmux_ send-keys -t plain_paste x
+    finished plain_paste 0
+    screen=$(pane plain_paste)
+    for line in "Frequency(MHz) ? 14" "            R1 ? 50" "            R2 ? 200" "             Q ? 5" \
+        "${results[0]}"; do
+        grep -qxF -- "$line" <<<"$screen" || fail "plain_paste: no line '$line': $screen"
+    done
+fi
+session plain_file 80 30
+run plain_file plain_file --display=plain ">plain_file.out"
+if wait_file "$work/plain_file.pid"; then
+    sleep 0.3
+    type_values plain_file
+    for _ in $(seq 100); do
+        grep -qF "Press any key to exit" "$work/plain_file.out" && break
+        sleep 0.1
+    done
+    tmux_ send-keys -t plain_file x
+    finished plain_file 0
+    for line in "Frequency(MHz) ? 14" "            R1 ? 50" "             Q ? 5"; do
+        grep -qxF -- "$line"$'\r' "$work/plain_file.out" || fail "plain_file: no line '$line': $(cat -A "$work/plain_file.out")"
+    done
+fi
+
+# The terminal's own kill key, a printable one (stty kill @), takes the typed line.
+session kill_at 80 30
+tmux_ send-keys -t kill_at "stty kill @" Enter
+run kill_at kill_at --display=text
+if wait_for kill_at "Frequency(MHz) ?"; then
+    tmux_ send-keys -t kill_at 99@14 Enter
+    wait_for kill_at "R1 ?"
+    [ "$(pane kill_at | sed -n 7p)" = "Frequency(MHz) ? 14" ] || fail "kill_at: F row: $(pane kill_at | sed -n 7p)"
+    tmux_ send-keys -t kill_at C-c
+    finished kill_at 130
+fi
+
+# Bracketed paste, on before the run as a shell may leave it: the pasted values answer their
+# prompts and the paste's end marker is no key, so the final wait goes on until a key.
+session bracketed 80 30 TERM=tmux-256color
+tmux_ send-keys -t bracketed "printf '\\033[?2004h'" Enter
+run bracketed bracketed --display=text
+if wait_for bracketed "Frequency(MHz) ?"; then
+    tmux_ set-buffer -b values $'14\n50\n200\n5\n'
+    tmux_ paste-buffer -p -d -b values -t bracketed
+    wait_for bracketed "Press any key to exit" && results_once bracketed "pasted"
+    sleep 0.5
+    [ -e "$work/bracketed.status" ] && fail "bracketed: the end of the paste ended the final wait"
+    tmux_ send-keys -t bracketed x
+    finished bracketed 0
+fi
+
+# Under setsid the terminal is not the program's controlling one: Ctrl-C reaches it as a byte and
+# is a break, and the terminal is given back before setsid's status is seen.
+session detached 80 30
+tmux_ send-keys -t detached "cd '$work' && bash run_one.sh detached setsid -w '$vellaro' --display=text" Enter
+if wait_for detached "Frequency(MHz) ?"; then
+    tmux_ send-keys -t detached 14 Enter
+    wait_for detached "R1 ?" && tmux_ send-keys -t detached C-c
+    finished detached 130
+fi
+
+# R1 typed again after "Remind R1 < R2", shorter than before: the screen keeps the old value's
+# last digit, as the original draws it; the lines left afterwards say what was used.
+session reminded 80 30
+run reminded reminded --display=text
+if wait_for reminded "Frequency(MHz) ?"; then
+    tmux_ send-keys -t reminded 14 Enter 500 Enter 200 Enter 50 Enter 200 Enter 5 Enter
+    wait_for reminded "Press any key to exit"
+    [ "$(pane reminded | sed -n 9p)" = "            R1 ? 500" ] || fail "reminded: R1 row on the screen: $(pane reminded | sed -n 9p)"
+    tmux_ send-keys -t reminded x
+    finished reminded 0
+    wait_for reminded "${results[3]}"
+    pane reminded | grep -qx "            R1 ? 50" || fail "reminded: the R1 used is not left: $(pane reminded)"
+fi
 
 # A terminal with cursor addressing but no alternate screen (vt100): the full screen on the normal
 # screen, and it stays there.

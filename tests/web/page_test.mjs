@@ -250,20 +250,20 @@ test('a refused pair shows the reminder and asks R1 and R2 again', async () => {
 
 // Values whose designs fault before the first result line, after the first, the second and the
 // third: the run ends without another prompt, and the page keeps the frame the desktop's
-// screenshot holds. With Q = 1e38 |Gamma| lies a few units of the last place below 1, where the
-// page's complex division and hypot round otherwise than glibc's: its VSWR figures differ until
-// the check gets them without those roundings, so only its screen and fault lines are held.
+// screenshot holds. The report beside it is the desktop's byte for byte, Q = 1e38 included, where
+// |Gamma| lies a few units of the last place below 1: the check's VSWR is built from sums of
+// positive terms, which the page's library and glibc round alike.
 const faults = [
     {values: ['0', '50', '200', '5'], lines: 0},
     {values: ['1e-30', '1e5', '1e6', '1e10'], lines: 1},
     {values: ['1e-20', '50', '200', '1e19'], lines: 2},
     {values: ['14', '50', '200', '0'], lines: 3},
-    {values: ['14', '50', '200', '1e38'], lines: 3, vswr_rounded_apart: true},
+    {values: ['14', '50', '200', '1e38'], lines: 3},
 ];
 
 test('a fault shows the desktop\'s last frame, its fault lines, status 3 and its report',
      async () => {
-    for (const {values, lines, vswr_rounded_apart} of faults) {
+    for (const {values, lines} of faults) {
         const what = values.join(' ');
         await fresh_page();
         await type_lines(values);
@@ -279,9 +279,7 @@ test('a fault shows the desktop\'s last frame, its fault lines, status 3 and its
         assert.equal((report.text.match(/^exact: /gm) ?? []).length, lines, what);
         await page.waitForFunction(() => document.getElementById('report').textContent
                                              .startsWith('Matching'));
-        if (!vswr_rounded_apart) {
-            assert.equal(await page.textContent('#report'), report.text, what);
-        }
+        assert.equal(await page.textContent('#report'), report.text, what);
     }
     const [download] = await Promise.all([page.waitForEvent('download'),
                                           page.click('#save-screen')]);

@@ -40,7 +40,7 @@ system_headers="unistd.h fcntl.h poll.h termios.h dlfcn.h sys/*"
 allowed_outside_headers() {
     case "$1" in
     src/platform/os) echo "$system_headers png.h curses.h term.h" ;; # libpng, terminfo
-    src/platform/display) echo "$system_headers SDL.h emscripten.h" ;; # the window, the page
+    src/platform/display) echo "$system_headers SDL.h SDL_syswm.h emscripten.h" ;; # the window, the page
     src/platform) echo "$system_headers" ;;
     src/app) echo "getopt.h emscripten.h" ;; # the options; the page's entry points
     *) echo "" ;;

@@ -44,6 +44,7 @@ void draw_cell(console_cells& cells, screen_buffer& screen, int row, int column,
     static_assert(sizeof pixels == cell_width * cell_height);
     screen_write_rows(screen, top, left, reinterpret_cast<const std::uint8_t*>(pixels.data()),
                       cell_width, cell_height);
+    cells.left_standing[grid_index(row, column)] = false;
     console_cell& cell = cells.grid[grid_index(row, column)];
     const console_cell shown{byte, static_cast<std::uint8_t>(colour & 0x0F)};
     if (cell.byte != shown.byte || cell.colour != shown.colour) {
@@ -106,6 +107,25 @@ void cells_move_to(console_cells& cells, int row, int column) {
     cells.cursor.row = std::clamp(row, 1, console_rows);
     cells.cursor.column = std::clamp(column, 1, console_columns);
     cells.wrap_pending = false;
+}
+
+void cells_end_typed_line(console_cells& cells) {
+    if (cells.wrap_pending) {
+        return; // the value filled its row
+    }
+    const std::size_t from = grid_index(cells.cursor.row, cells.cursor.column);
+    const std::size_t to = grid_index(cells.cursor.row, console_columns) + 1;
+    std::fill(cells.left_standing.begin() + static_cast<std::ptrdiff_t>(from),
+              cells.left_standing.begin() + static_cast<std::ptrdiff_t>(to), true);
+}
+
+console_cell cells_recorded_at(const console_cells& cells, int row, int column) {
+    const int kept_row = std::clamp(row, 1, console_rows);
+    const int kept_column = std::clamp(column, 1, console_columns);
+    if (cells.left_standing[grid_index(kept_row, kept_column)]) {
+        return console_cell{};
+    }
+    return cells.grid[grid_index(kept_row, kept_column)];
 }
 
 void cells_set_normal(console_cells& cells) {

@@ -40,6 +40,10 @@ struct console_cells {
     int base_foreground = 7;
     bool bold = false;
     std::array<console_cell, console_rows * console_columns> grid{};
+    // Cells a typed value left standing from an earlier, longer one on its row (R1 typed again
+    // after "Remind R1 < R2"): the screen shows them, as the original does, but the record of
+    // the run left as text does not, so it says what the calculation used.
+    std::array<bool, console_rows * console_columns> left_standing{};
     // Bumped whenever a cell's byte or colour changes, so a terminal repaints only then.
     std::uint64_t generation = 0;
 };
@@ -54,6 +58,10 @@ void cells_backspace(console_cells& cells);
 // The cell left of the cursor cleared to colour 0, the cursor onto it.
 void cells_erase_left(console_cells& cells, screen_buffer& screen);
 void cells_move_to(console_cells& cells, int row, int column);
+// A typed line ended at the cursor: the rest of its row is left standing until written again.
+void cells_end_typed_line(console_cells& cells);
+// What the record shows of the cell: a blank where the cell was left standing.
+console_cell cells_recorded_at(const console_cells& cells, int row, int column);
 
 // Attributes: the foreground as an ANSI colour number 0..7 (red = 1 ...), shown in the VGA
 // palette, plus 8 while bold.

@@ -67,8 +67,10 @@ display_choice choose_display(const display_facts& facts) {
     }
     if (facts.asked == display_kind::plain ||
         (facts.stdout_terminal && !facts.terminal_addressable)) {
-        // The terminal keeps its own line editing and echo.
+        // On a terminal at both ends the program edits the lines, so values typed ahead answer
+        // their own prompts; else the terminal keeps its own line editing and echo.
         choice.place = display_place::plain;
+        choice.lines_edited_here = facts.stdin_terminal && facts.stdout_terminal;
         return choice;
     }
     if (!facts.stdout_terminal) {

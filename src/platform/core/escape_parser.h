@@ -61,6 +61,21 @@ inline constexpr unsigned char final_cursor_position = 'H';              // CUP 
 inline constexpr unsigned char final_horizontal_vertical_position = 'f'; // HVP, the same
 inline constexpr unsigned char final_select_graphic_rendition = 'm';     // SGR attributes
 
+// A bracketed paste comes between ESC [ 200 ~ and ESC [ 201 ~.
+inline constexpr unsigned char final_function_key = '~';
+inline constexpr int paste_start = 200;
+inline constexpr int paste_end = 201;
+
+// The marker of a bracketed paste the event is (paste_start, paste_end), or 0 for none.
+inline int escape_paste_marker(const escape_event& event, const escape_parser& parser) {
+    if (event.kind != escape_event_kind::control_sequence || event.byte != final_function_key ||
+        parser.sequence.ignored || parser.sequence.count != 1) {
+        return 0;
+    }
+    const int parameter = parser.sequence.parameters[0];
+    return parameter == paste_start || parameter == paste_end ? parameter : 0;
+}
+
 // Whether the event is a sequence the console acts on that places the cursor.
 inline bool escape_places_cursor(const escape_event& event, const escape_parser& parser) {
     return event.kind == escape_event_kind::control_sequence && !parser.sequence.ignored &&

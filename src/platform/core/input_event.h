@@ -17,6 +17,7 @@ enum class input_kind {
     key,             // a key at the final wait: `key_code` holds its first code
     redraw,          // the terminal was resized or resumed: paint it again
     display_lost,    // the window's display went away (a killed X server, a lost connection)
+    signalled,       // a signal that ends the program came (SIGTERM ...): its number in `key_code`
     nothing,         // asks for nothing (a key without text, a window exposed)
 };
 

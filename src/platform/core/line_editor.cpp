@@ -111,6 +111,7 @@ edit_outcome line_editor_apply(line_editor& editor, console_model& console, scre
         return editor.line.empty() ? edit_outcome::input_ended : edit_outcome::goes_on;
     case input_kind::end_of_input:
     case input_kind::display_lost:
+    case input_kind::signalled:
         return edit_outcome::input_ended;
     case input_kind::interrupt:
         return edit_outcome::interrupted;
@@ -120,6 +121,16 @@ edit_outcome line_editor_apply(line_editor& editor, console_model& console, scre
         break;
     }
     return edit_outcome::goes_on;
+}
+
+std::string line_editor_shown(const line_editor& editor) {
+    std::string shown;
+    for (const char byte : editor.line) {
+        if (!shows_nothing(byte)) {
+            shown += static_cast<char>(glyph_of(static_cast<unsigned char>(byte)));
+        }
+    }
+    return shown;
 }
 
 void echo_piped_line(console_model& console, screen_buffer& screen, std::string_view bytes) {

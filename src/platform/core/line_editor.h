@@ -34,6 +34,9 @@ line_editor line_editor_start(const console_model& console);
 edit_outcome line_editor_apply(line_editor& editor, console_model& console, screen_buffer& screen,
                                const input_event& event, std::size_t& consumed);
 
+// The characters the typed line shows, as Latin-1 (a tab as a blank).
+std::string line_editor_shown(const line_editor& editor);
+
 // A line that arrived whole (a pipe): its bytes stay as they are for the number reader, and each
 // character it holds is echoed as typed, wrapping as the console wraps.
 void echo_piped_line(console_model& console, screen_buffer& screen, std::string_view bytes);

@@ -11,6 +11,7 @@
 #include "platform/os/library_forwarding.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <dlfcn.h>
 
@@ -66,3 +67,6 @@ VELLARO_FORWARD(char*, SDL_GetClipboardText, (void), (), nullptr)
 VELLARO_FORWARD(char*, SDL_GetPrimarySelectionText, (void), (), nullptr)
 VELLARO_FORWARD_VOID(SDL_free, (void* memory), (memory))
 VELLARO_FORWARD_VOID(SDL_Delay, (Uint32 milliseconds), (milliseconds))
+VELLARO_FORWARD(SDL_bool, SDL_GetWindowWMInfo, (SDL_Window * window, SDL_SysWMinfo* info),
+                (window, info), SDL_FALSE)
+VELLARO_FORWARD(Uint8, SDL_EventState, (Uint32 type, int state), (type, state), 0)

@@ -133,7 +133,7 @@ std::string console_as_plain_text(const console_cells& cells, int last_row) {
     for (int row = 1; row <= last_row; ++row) {
         std::string line;
         for (int column = 1; column <= console_columns; ++column) {
-            const console_cell& cell = cells_at(cells, row, column);
+            const console_cell cell = cells_recorded_at(cells, row, column);
             append_character(line, looks_blank(cell) ? ' ' : cell.byte);
         }
         line.erase(line.find_last_not_of(' ') + 1);
@@ -142,4 +142,18 @@ std::string console_as_plain_text(const console_cells& cells, int last_row) {
         }
     }
     return text;
+}
+
+std::string plain_echo(std::string_view shown_before, std::string_view shown_now) {
+    const auto differs =
+        std::mismatch(shown_before.begin(), shown_before.end(), shown_now.begin(), shown_now.end());
+    const auto same = static_cast<std::size_t>(differs.first - shown_before.begin());
+    std::string out;
+    for (std::size_t taken_back = same; taken_back < shown_before.size(); ++taken_back) {
+        out += "\b \b";
+    }
+    for (const char byte : shown_now.substr(same)) {
+        append_character(out, static_cast<unsigned char>(byte));
+    }
+    return out;
 }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 struct terminal_picture {
     // False: the terminal shows something else (nothing yet, the notice, a resize): paint all.
@@ -26,8 +27,13 @@ std::string terminal_paint(terminal_picture& picture, const console_cells& cells
                            const terminal_capabilities& terminal, int rows, int columns);
 
 // The console as plain text, for the normal screen after the program: each row that holds
-// anything, without its trailing blanks, CR LF after each; rows from 1 to last_row.
+// anything, without its trailing blanks, CR LF after each; rows from 1 to last_row. What a typed
+// value left standing of a longer one before it is not part of it.
 std::string console_as_plain_text(const console_cells& cells, int last_row);
+
+// The echo of a typed line on a terminal written as plain lines (the shown characters, Latin-1):
+// what was shown is taken back with BS SP BS as far as it differs, then the rest is written.
+std::string plain_echo(std::string_view shown_before, std::string_view shown_now);
 
 // The notice of a terminal too small, wrapped to its width.
 std::string small_terminal_notice(int rows, int columns);

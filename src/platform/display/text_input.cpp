@@ -2,17 +2,25 @@
 
 #include "platform/os/standard_input.h"
 
+#include <cerrno>
+
 namespace {
 
 bool fill_typed(typed_text& typed) {
     if (typed.ended) {
         return false;
     }
-    if (!read_standard_input(typed.bytes)) {
-        typed.ended = true;
-        return false;
+    switch (read_standard_input(typed.bytes)) {
+    case input_read::more:
+        return true;
+    case input_read::failed:
+        typed.read_error = errno;
+        break;
+    case input_read::ended:
+        break;
     }
-    return true;
+    typed.ended = true;
+    return false;
 }
 
 bool is_key(unsigned char byte, unsigned char key) {
@@ -23,6 +31,9 @@ bool is_key(unsigned char byte, unsigned char key) {
 input_event control_event(unsigned char byte, const terminal_editing_keys& keys) {
     if (byte == '\r' || byte == '\n') {
         return {input_kind::enter, {}, 0};
+    }
+    if (is_key(byte, keys.interrupt)) {
+        return {input_kind::interrupt, {}, 0};
     }
     if (is_key(byte, keys.end_of_file)) {
         return {input_kind::end_of_file_key, {}, 0};
@@ -42,10 +53,22 @@ input_event control_event(unsigned char byte, const terminal_editing_keys& keys)
     return {};
 }
 
-// A control, or the terminal's erase character even where it is a printable one (stty erase #).
+// A control, or one of the terminal's editing characters even where it is a printable one
+// (stty erase #, stty kill @).
 bool edits_the_line(const escape_event& event, const terminal_editing_keys& keys) {
+    const unsigned char byte = event.byte;
     return event.kind == escape_event_kind::control ||
-           (event.kind == escape_event_kind::print && is_key(event.byte, keys.erase));
+           (event.kind == escape_event_kind::print &&
+            (is_key(byte, keys.erase) || is_key(byte, keys.word_erase) || is_key(byte, keys.kill) ||
+             is_key(byte, keys.end_of_file) || is_key(byte, keys.interrupt)));
+}
+
+// Pasted text is typed text: its line ends are Enter and its blanks separate numbers, but no
+// byte of it is an editing key, and its other controls are nothing.
+constexpr terminal_editing_keys no_editing_keys{0, 0, 0, 0, 0};
+
+bool pasted_blank_or_line_end(unsigned char byte) {
+    return byte == '\r' || byte == '\n' || byte == '\t' || byte == '\v' || byte == '\f';
 }
 
 // The text typed at the front of the buffer, up to the first editing key; an editing key there
@@ -62,12 +85,23 @@ input_event take_typed(typed_text& typed, const terminal_editing_keys& keys) {
             // own. Read again after the text, it gives the same event from the ground state.
             escape_parser_reset(typed.key_sequence);
         }
-        if (edits_the_line(event, keys)) {
+        if (const int marker = escape_paste_marker(event, typed.key_sequence); marker != 0) {
+            typed.in_paste = marker == paste_start;
+            ++taken;
+            continue;
+        }
+        if (typed.in_paste && event.kind == escape_event_kind::control &&
+            !pasted_blank_or_line_end(byte)) {
+            ++taken;
+            continue;
+        }
+        const terminal_editing_keys& active = typed.in_paste ? no_editing_keys : keys;
+        if (edits_the_line(event, active)) {
             if (!text.empty()) {
                 break; // the text before the key goes first
             }
             ++taken;
-            edit = control_event(byte, keys);
+            edit = control_event(byte, active);
             if (edit.kind != input_kind::nothing) {
                 break;
             }
@@ -155,10 +189,45 @@ input_event text_next_terminal_event(typed_text& typed, const terminal_editing_k
     }
 }
 
+namespace {
+
+// The markers of a bracketed paste at the front of the bytes dropped: neither is a key.
+void drop_paste_markers(std::string& bytes) {
+    for (;;) {
+        escape_parser parser;
+        escape_event event;
+        std::size_t length = 0;
+        while (length < bytes.size() && event.kind == escape_event_kind::none) {
+            event = escape_parse(parser, static_cast<unsigned char>(bytes[length++]));
+            if (!escape_in_sequence(parser)) {
+                break;
+            }
+        }
+        if (escape_paste_marker(event, parser) == 0) {
+            return;
+        }
+        bytes.erase(0, length);
+    }
+}
+
+} // namespace
+
 key_press text_wait_key(typed_text& typed, bool stdin_is_terminal) {
-    if (typed.bytes.empty()) {
+    for (;;) {
+        drop_paste_markers(typed.bytes);
+        if (!typed.bytes.empty()) {
+            break;
+        }
         if (!typed.in_memory && !typed.ended && stdin_is_terminal) {
-            return terminal_read_key();
+            // One key press, all its bytes: only the end of a paste alone is no key.
+            key_press press = terminal_read_key();
+            drop_paste_markers(press.bytes);
+            if (!press.bytes.empty()) {
+                press.key = static_cast<unsigned char>(press.bytes.front());
+            } else if (!press.redraw && press.key >= 0) {
+                continue; // the end of a paste alone
+            }
+            return press;
         }
         if (!fill_typed(typed)) {
             return {};
@@ -166,5 +235,5 @@ key_press text_wait_key(typed_text& typed, bool stdin_is_terminal) {
     }
     const auto key = static_cast<unsigned char>(typed.bytes.front());
     typed.bytes.erase(0, 1);
-    return {key, false};
+    return {key, false, {}};
 }

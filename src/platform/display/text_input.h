@@ -29,10 +29,14 @@ struct typed_text {
     // typed (then what was typed after it is dropped). End of input is final: once seen, no
     // read waits again.
     bool ended = false;
+    // The input ended by a read error: its errno (then `ended` is set too).
+    int read_error = 0;
     bool in_memory = false;
     // A key that sends an escape sequence (arrows: ESC [ A, function keys: ESC O P, ESC [ 1 5 ~;
     // Alt with a key: ESC and the key), none of which is typed text, read across reads.
     escape_parser key_sequence;
+    // Between the markers of a bracketed paste: every byte is text, its line ends Enter.
+    bool in_paste = false;
 };
 
 // What of the current line the numbers have not taken yet.

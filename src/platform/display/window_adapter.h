@@ -5,7 +5,8 @@
 //
 // An adapter owns its window_session (created by window_open, freed by window_close) and keeps
 // its state there, apart from what a library's callback must reach without a session: the SDL2
-// adapter's jump back into its wait when Xlib reports the X connection lost. It shows what it is
+// adapter's jump back into its wait when Xlib reports the X connection lost, and its X window,
+// which Xlib's error handler watches for a destruction by another program. It shows what it is
 // given and hands over raw input events: it never edits the typed line or draws into the screen
 // model (the line editor of platform/core does that), so a screenshot never shows anything of
 // the window itself. The text cursor is drawn by the window over the picture, never into the

@@ -11,9 +11,11 @@
 
 #include "platform/core/console_cells.h"
 #include "platform/os/quiet_stderr.h"
+#include "platform/os/terminal.h"
 #include "status/exit_status.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <csetjmp>
 #include <dlfcn.h>
@@ -49,6 +51,14 @@ constexpr int cursor_colour = 7;
 // The first code of a key that has no character (function keys, arrows, Home ...).
 constexpr int extended_key_code = 0;
 
+// The X window of ours, and whether another program destroyed it (`xdotool windowclose`, a
+// window manager's kill): Xlib's error handler, which has no session, sets it. XSync on SDL's
+// connection hands the errors of our last requests to that handler while it is still ours.
+Window x_window = 0;
+bool x_window_destroyed = false;
+Display* x_display = nullptr;
+int (*x_sync)(Display*, Bool) = nullptr;
+
 // The largest whole factor whose picture fits the desktop's usable area; 1 when nothing fits.
 int whole_scale_factor() {
     SDL_Rect usable{};
@@ -69,6 +79,14 @@ void release_window(window_session* session) {
         SDL_DestroyWindow(session->window);
     }
     delete session;
+    // SDL gives Xlib its default error handler back as it quits, which would end the program on
+    // an error still on its way (a request on a window another program destroyed).
+    if (x_sync != nullptr) {
+        x_sync(x_display, False);
+    }
+    x_sync = nullptr;
+    x_display = nullptr;
+    x_window = 0;
     SDL_Quit();
 }
 
@@ -281,18 +299,52 @@ input_event line_event(const SDL_Event& event) {
     return {};
 }
 
+void ignore_log(void*, int, SDL_LogPriority, const char*) {}
+
+// Every X error is ours to judge: Xlib's default handler prints six lines and ends the program
+// with status 1. A request on our window once it is gone (SDL still selects input on it, draws
+// into it) says another program destroyed it; any other error is a request that failed and is
+// dropped, as toolkits drop them.
+int x_error(Display*, XErrorEvent* error) {
+    if (x_window != 0 && error->resourceid == x_window &&
+        (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+        x_window_destroyed = true;
+    }
+    return 0;
+}
+
+bool destroys_our_window(const SDL_Event& event) {
+    if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
+        event.syswm.msg->subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    const XEvent& x_event = event.syswm.msg->msg.x11.event;
+    return x_event.type == DestroyNotify && x_event.xdestroywindow.window == x_window;
+}
+
+enum class wait_outcome { event, window_destroyed, signalled };
+
 // Polled, not SDL_WaitEvent: on X11 that wait wakes itself with a message sent over a second
 // connection, and when the window is destroyed before the server delivers it (a close or a
 // break right after a key), Xlib's default error handler ends the whole program with status 1.
-// A poll every 20 ms is no load and no delay a typist notices.
-void wait_for_event(SDL_Event& event) {
+// A poll every 20 ms is no load and no delay a typist notices, and it sees a held signal.
+wait_outcome wait_for_event(SDL_Event& event) {
     constexpr Uint32 poll_interval_ms = 20;
-    while (SDL_PollEvent(&event) == 0) {
+    for (;;) {
+        if (terminal_held_signal() != 0) {
+            return wait_outcome::signalled;
+        }
+        const bool got = SDL_PollEvent(&event) != 0;
+        if (x_window_destroyed || (got && destroys_our_window(event))) {
+            x_window_destroyed = true;
+            return wait_outcome::window_destroyed;
+        }
+        if (got) {
+            return wait_outcome::event;
+        }
         SDL_Delay(poll_interval_ms);
     }
 }
-
-void ignore_log(void*, int, SDL_LogPriority, const char*) {}
 
 // A lost X connection (a killed server, a dropped ssh tunnel). Xlib then calls its I/O error
 // handler and ends the program when that returns; its own prints "XIO: fatal IO error" and exits
@@ -302,25 +354,43 @@ void ignore_log(void*, int, SDL_LogPriority, const char*) {}
 sigjmp_buf display_lost_jump;
 bool waiting_in_window = false;
 
-int display_lost(void*) {
+int display_lost(Display*) {
     if (waiting_in_window) {
         siglongjmp(display_lost_jump, 1);
     }
     _exit(status_display_lost);
 }
 
-void catch_lost_display() {
+// Our handlers for Xlib's two kinds of error, on the display SDL opened; the window it made is
+// watched for its destruction by another program.
+void catch_x_errors(SDL_Window* window) {
+    SDL_SysWMinfo info{};
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return; // Wayland, or a driver without X
+    }
+    x_window = info.info.x11.window;
+    x_display = info.info.x11.display;
+    x_window_destroyed = false;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // SDL opened libX11 itself; this finds that copy and opens nothing new.
     void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
     if (x11 == nullptr) {
         return;
     }
-    using io_error_handler = int (*)(void*);
-    auto* set_handler =
+    using io_error_handler = int (*)(Display*);
+    using error_handler = int (*)(Display*, XErrorEvent*);
+    auto* set_io_handler =
         reinterpret_cast<io_error_handler (*)(io_error_handler)>(dlsym(x11, "XSetIOErrorHandler"));
-    if (set_handler != nullptr) {
-        set_handler(display_lost);
+    auto* set_handler =
+        reinterpret_cast<error_handler (*)(error_handler)>(dlsym(x11, "XSetErrorHandler"));
+    if (set_io_handler != nullptr) {
+        set_io_handler(display_lost);
     }
+    if (set_handler != nullptr) {
+        set_handler(x_error);
+    }
+    x_sync = reinterpret_cast<int (*)(Display*, Bool)>(dlsym(x11, "XSync"));
     dlclose(x11);
 }
 
@@ -332,9 +402,13 @@ input_event wait_in_window(window_session* session, const screen_buffer& screen,
     window_present(session, screen, cursor);
     for (;;) {
         SDL_Event event{};
-        wait_for_event(event);
-        if (is_close_event(event)) {
-            // At the last wait the close button is the key that ends the run.
+        const wait_outcome outcome = wait_for_event(event);
+        if (outcome == wait_outcome::signalled) {
+            return {input_kind::signalled, {}, terminal_held_signal()};
+        }
+        if (outcome == wait_outcome::window_destroyed || is_close_event(event)) {
+            // At the last wait the close button is the key that ends the run; a window another
+            // program destroyed is closed the same way.
             session->close_requested = true;
             return closed;
         }
@@ -375,7 +449,7 @@ window_attempt open_window() {
         return {};
     }
     const char* driver = SDL_GetCurrentVideoDriver();
-    catch_lost_display();
+    catch_x_errors(session->window);
     return {session, driver != nullptr ? driver : ""};
 }
 
@@ -402,6 +476,14 @@ void window_close(window_session* session) {
     }
     if (session->display_lost) {
         delete session; // its window went with the display
+        return;
+    }
+    if (x_window_destroyed) {
+        // SDL would wait for the destroyed window to be unmapped, for ever; the program ends
+        // now, and the X server frees what it held of the connection.
+        delete session;
+        x_window = 0;
+        x_sync = nullptr;
         return;
     }
     // SDL and the libraries it loaded may say goodbye on standard error too.

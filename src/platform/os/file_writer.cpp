@@ -197,3 +197,17 @@ bool write_files_all_or_none(std::span<const file_to_write> files, std::string& 
     }
     return true;
 }
+
+bool names_standard_output(const std::string& path) {
+    if (path == "-") {
+        return true;
+    }
+    struct stat target {
+    }, output{};
+    if (stat(path.c_str(), &target) != 0 || fstat(STDOUT_FILENO, &output) != 0 ||
+        target.st_dev != output.st_dev || target.st_ino != output.st_ino) {
+        return false;
+    }
+    // A device that keeps nothing (/dev/null, /dev/full) mixes nothing; a terminal does.
+    return !S_ISCHR(output.st_mode) || isatty(STDOUT_FILENO) == 1;
+}

@@ -24,6 +24,12 @@ enum class link_at_target { follow, replace };
 // a --screenshot path before the dialogue starts.
 [[nodiscard]] bool file_target_usable(const std::string& path, std::string& error);
 
+// Whether the path is "-" or names what standard output already is (/dev/stdout, /proc/self/fd/1,
+// the file, pipe or terminal standard output was sent to), by the file's identity: a file written
+// there would be mixed with, or put in place of, the program's own output. A device that keeps
+// nothing (/dev/null) is no such place.
+[[nodiscard]] bool names_standard_output(const std::string& path);
+
 // A set of files written all or none (the netlists of one report): every one goes to a temporary
 // file beside its target and is flushed first; only then are they renamed into place, links at
 // the names replaced. A target that is no regular file, link or missing name is refused before

@@ -39,6 +39,10 @@ volatile std::sig_atomic_t line_mode_active = 0;
 volatile std::sig_atomic_t suspended_screen = 0;
 volatile std::sig_atomic_t suspended_mode = 0;
 bool handlers_installed = false;
+// A window run holds the signals that end the program: the window's waits end the run in order
+// (its screenshot, its results left on the terminal), and the program then ends by the signal.
+volatile std::sig_atomic_t signals_held = 0;
+volatile std::sig_atomic_t held_signal = 0;
 // Written by the handlers of SIGWINCH and SIGCONT, read by the waits: no wake-up is lost between
 // a check and a wait.
 int wake_pipe[2] = {-1, -1};
@@ -82,6 +86,12 @@ void wake_the_waits() {
 // Ctrl-\).
 void restore_and_die(int signal_number) {
     const int saved_errno = errno;
+    if (signals_held) {
+        held_signal = signal_number;
+        wake_the_waits();
+        errno = saved_errno;
+        return;
+    }
     restore_terminal(leaving::for_good);
     raise(signal_number);
     errno = saved_errno;
@@ -318,6 +328,12 @@ bool terminal_enter_line_mode(std::string& typed_ahead) {
     line_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
     line_mode.c_cc[VMIN] = 1;
     line_mode.c_cc[VTIME] = 0;
+    if (tcgetsid(STDIN_FILENO) != getsid(0)) {
+        // Not our controlling terminal (setsid): its Ctrl-C would signal the job of the session
+        // the terminal belongs to and leave the program running with echo off. It comes as a
+        // byte instead, and the program takes it as the break it is.
+        line_mode.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    }
     take_over_mode(current);
     line_mode_active = 1;
     // TCSANOW keeps what was typed ahead; it is echoed when its line is read.
@@ -335,8 +351,10 @@ terminal_editing_keys terminal_keys() {
     } else if (tcgetattr(STDIN_FILENO, &mode) != 0) {
         return {};
     }
+    const bool interrupt_as_byte = line_mode_active && (line_mode.c_lflag & ISIG) == 0;
     // _POSIX_VDISABLE (0 on Linux) marks a key the terminal does not have.
-    return {mode.c_cc[VERASE], mode.c_cc[VWERASE], mode.c_cc[VKILL], mode.c_cc[VEOF]};
+    return {mode.c_cc[VERASE], mode.c_cc[VWERASE], mode.c_cc[VKILL], mode.c_cc[VEOF],
+            interrupt_as_byte ? mode.c_cc[VINTR] : static_cast<cc_t>(0)};
 }
 
 terminal_wait terminal_wait_for_input() {
@@ -396,6 +414,8 @@ key_press terminal_read_key() {
         if (count > 0) {
             discard_key_tail();
             press.key = first[0];
+            press.bytes.assign(reinterpret_cast<const char*>(first),
+                               static_cast<std::size_t>(count));
         }
     }
     tcsetattr(STDIN_FILENO, TCSANOW, &before_key);
@@ -426,7 +446,29 @@ void terminal_tell(std::string_view line) {
 }
 
 void terminal_discard_typeahead() {
-    if (isatty(STDIN_FILENO) == 1) {
+    // In the background (`vellaro &`, or bg after Ctrl-Z) what is typed is the shell's, and a
+    // flush from there would stop the program by SIGTTOU.
+    if (isatty(STDIN_FILENO) == 1 && holds_the_terminal()) {
+        const struct sigaction previous = ignore_terminal_stops();
         tcflush(STDIN_FILENO, TCIFLUSH);
+        allow_terminal_stops(previous);
     }
+}
+
+void terminal_hold_signals() {
+    install_signal_handlers();
+    signals_held = 1;
+}
+
+int terminal_held_signal() {
+    return held_signal;
+}
+
+void terminal_end_by_held_signal() {
+    const int signal_number = held_signal;
+    if (signal_number == 0) {
+        return;
+    }
+    signal(signal_number, SIG_DFL);
+    raise(signal_number);
 }

@@ -33,13 +33,16 @@ bool terminal_screen_taken();
 // hand that end over as a NUL byte.
 bool terminal_enter_line_mode(std::string& typed_ahead);
 
-// The editing characters of the terminal's own mode (stty erase, werase, kill, eof), so the
-// program's line editing answers the same keys; 0 where the terminal has none.
+// The editing characters of the terminal's own mode (stty erase, werase, kill, eof; printable ones
+// too), so the program's line editing answers the same keys; 0 where the terminal has none. On a
+// terminal that is not the program's controlling one (under setsid) its interrupt key would
+// signal another session's job: line mode then takes it as a byte, `interrupt`, a break.
 struct terminal_editing_keys {
     unsigned char erase = 0x7f;
     unsigned char word_erase = 0x17;
     unsigned char kill = 0x15;
     unsigned char end_of_file = 0x04;
+    unsigned char interrupt = 0;
 };
 terminal_editing_keys terminal_keys();
 
@@ -51,10 +54,12 @@ terminal_wait terminal_wait_for_input();
 // One key from standard input, a terminal: raw mode without echo and without signals (Ctrl-C,
 // Ctrl-Z, Ctrl-\ are ordinary keys here), the rest of that key's bytes (an escape sequence)
 // discarded, the mode it found restored. key -1 when the terminal gives no more input; redraw
-// when the terminal must be painted first (then ask again).
+// when the terminal must be painted first (then ask again). `bytes`: what the key's first read
+// gave, its first byte the key.
 struct key_press {
     int key = -1;
     bool redraw = false;
+    std::string bytes;
 };
 key_press terminal_read_key();
 
@@ -69,3 +74,10 @@ void terminal_tell(std::string_view line);
 // What was typed at the terminal on standard input and not read, thrown away: a value typed in
 // the wrong place must never become a command for the shell after the program.
 void terminal_discard_typeahead();
+
+// For a window run: SIGINT, SIGTERM, SIGHUP and SIGQUIT are held from now on, so the run can end
+// in order (the window's waits ask terminal_held_signal) before the program ends by the signal
+// (terminal_end_by_held_signal, which returns when none came). A second one acts at once.
+void terminal_hold_signals();
+int terminal_held_signal(); // 0: none
+void terminal_end_by_held_signal();

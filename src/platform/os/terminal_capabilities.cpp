@@ -62,6 +62,12 @@ terminal_capabilities terminal_capabilities_of(const char* term) {
     terminal.attributes_off = without_padding(string_capability("sgr0"));
     terminal.bold_on = without_padding(string_capability("bold"));
     terminal.foreground = string_capability("setaf");
+    terminal.paste_on = string_capability("BE");
+    terminal.paste_off = string_capability("BD");
+    if (terminal.paste_on.empty() || terminal.paste_off.empty()) {
+        terminal.paste_on.clear();
+        terminal.paste_off.clear();
+    }
     return terminal;
 }
 

@@ -17,6 +17,10 @@ struct terminal_capabilities {
     std::string bold_on;        // bold
     std::string move_cursor;    // cup, with parameters
     std::string foreground;     // setaf, with parameters; empty without colours
+    // Bracketed paste on and off (the extended BE and BD): a paste then comes between ESC [ 200 ~
+    // and ESC [ 201 ~, and is read as typed text, its end never a key. Empty without it.
+    std::string paste_on;
+    std::string paste_off;
 };
 
 // The capabilities of the terminal named by `term` (the TERM variable; null or empty: none).
