@@ -326,7 +326,8 @@ TEST(ReportNetlists, OneFilePerNetworkWithTheParts) {
     // writes the exact part, in femtofarads where picofarads lose its digits.
     const design_report tiny = make_design_report({2450, 50, 51, 50}, std::nullopt);
     ASSERT_NE(tiny.networks[2].line.find("C31=0.0p"), std::string::npos) << tiny.networks[2].line;
-    const std::string& tiny_series_l = report_netlists(tiny)[2].text;
+    const std::vector<netlist_file> tiny_files = report_netlists(tiny);
+    const std::string& tiny_series_l = tiny_files[2].text;
     EXPECT_EQ(tiny_series_l.find(" 0.0p"), std::string::npos) << tiny_series_l;
     EXPECT_NE(tiny_series_l.find("\nC31 n1 n2 "), std::string::npos) << tiny_series_l;
 }

@@ -274,7 +274,9 @@ void terminal_give_back_screen() {
 void terminal_set_farewell(std::string_view text) {
     farewell_size = 0;
     const std::size_t size = std::min(text.size(), sizeof farewell);
-    std::memcpy(farewell, text.data(), size);
+    if (size != 0) { // an empty view may hold no address, which memcpy may not take
+        std::memcpy(farewell, text.data(), size);
+    }
     farewell_size = static_cast<std::sig_atomic_t>(size);
 }
 
