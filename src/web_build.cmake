@@ -27,7 +27,7 @@ target_link_options(vellaro_web PRIVATE
     -sASYNCIFY             # a key read waits for the page's next key, as on the desktop
     -sMODULARIZE -sEXPORT_NAME=make_vellaro
     -sENVIRONMENT=web
-    "-sEXPORTED_FUNCTIONS=_web_run,_web_report,_web_plot_rgba,_web_screen_text,_web_values,_malloc,_free"
+    "-sEXPORTED_FUNCTIONS=_web_run,_web_report,_web_plot_rgba,_web_smith_rgba,_web_screen_text,_web_values,_malloc,_free"
     "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8")
 
 set(page_dir ${CMAKE_BINARY_DIR}/page)

@@ -13,3 +13,8 @@ cmake --build "$build_dir" --target vellaro -j"$(nproc)"
 printf '14\n50\n200\n5\n\n' |
     "$build_dir/vellaro" --display=text --screenshot=tests/golden/run_14_50_200_5.png >/dev/null
 echo "wrote tests/golden/run_14_50_200_5.png"
+
+# The report's Smith chart of the same design over 7 to 21 MHz.
+"$build_dir/vellaro" --report 14 50 200 5 --sweep=7:21 \
+    --smith=tests/golden/smith_14_50_200_5.png >/dev/null
+echo "wrote tests/golden/smith_14_50_200_5.png"

@@ -47,7 +47,14 @@ const transcript_view = document.getElementById('transcript');
 const report_view = document.getElementById('report');
 const command_view = document.getElementById('command');
 const share_link = document.getElementById('share-link');
-const plot_canvas = document.getElementById('plot-picture');
+// The report's pictures: each its canvas, the module's pixels of it, its save button and file.
+const pictures = [
+    {canvas: document.getElementById('plot-picture'), pixels: (module) => module._web_plot_rgba(),
+     button: 'save-plot', file_name: 'vellaro-plot.png'},
+    {canvas: document.getElementById('smith-picture'),
+     pixels: (module) => module._web_smith_rgba(), button: 'save-smith',
+     file_name: 'vellaro-smith.png'},
+];
 const report_buttons = [...document.querySelectorAll('#report-actions button')];
 
 let scale = 1;
@@ -360,6 +367,7 @@ const report_options = [
                                      : ['--sweep'];
      }},
     {controls: ['plot'], words: ([plot]) => plot ? ['--plot=vellaro-plot.png'] : []},
+    {controls: ['smith'], words: ([smith]) => smith ? ['--smith=vellaro-smith.png'] : []},
 ];
 
 // A control's value as text: a check box '1' or '', a field its trimmed text.
@@ -410,13 +418,15 @@ function report_text(run, words) {
 function show_no_report() {
     report_view.textContent = report_placeholder;
     command_view.textContent = '';
-    plot_canvas.hidden = true;
+    pictures.forEach((picture) => {
+        picture.canvas.hidden = true;
+    });
     report_buttons.forEach((button) => {
         button.disabled = true;
     });
 }
 
-// The report of the run's values, the plot when asked for, the command that prints the same, and
+// The report of the run's values, the pictures when asked for, the command that prints the same, and
 // the page's address made the link to these values and options.
 function show_report(run) {
     if (!run || run !== current_run || !run.module) {
@@ -430,15 +440,20 @@ function show_report(run) {
     report_view.textContent = report_text(run, words);
     command_view.textContent = ['vellaro --report', ...values, ...words].join(' ');
     const module = run.module;
-    const plot = module._web_plot_rgba();
-    plot_canvas.hidden = plot === 0;
-    if (plot !== 0) {
-        const pixels = new Uint8ClampedArray(module.HEAPU8.buffer, plot, screen_bytes);
-        plot_canvas.getContext('2d').putImageData(
+    const missing = new Set();
+    for (const picture of pictures) {
+        const address = picture.pixels(module);
+        picture.canvas.hidden = address === 0;
+        if (address === 0) {
+            missing.add(picture.button);
+            continue;
+        }
+        const pixels = new Uint8ClampedArray(module.HEAPU8.buffer, address, screen_bytes);
+        picture.canvas.getContext('2d').putImageData(
             new ImageData(pixels, screen_width, screen_height), 0, 0);
     }
     report_buttons.forEach((button) => {
-        button.disabled = button.id === 'save-plot' && plot === 0;
+        button.disabled = missing.has(button.id);
     });
     share_values(values);
 }
@@ -512,9 +527,11 @@ document.getElementById('save-csv').addEventListener('click', () => {
 document.getElementById('save-json').addEventListener('click', () => {
     save_report(['--json'], 'vellaro-report.json', 'application/json');
 });
-document.getElementById('save-plot').addEventListener('click', () => {
-    save_canvas(plot_canvas, 'vellaro-plot.png');
-});
+for (const picture of pictures) {
+    document.getElementById(picture.button).addEventListener('click', () => {
+        save_canvas(picture.canvas, picture.file_name);
+    });
+}
 for (const id of option_controls) {
     document.getElementById(id).addEventListener('change', () => show_report(current_run));
 }

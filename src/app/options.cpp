@@ -10,6 +10,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 struct parse_state {
@@ -22,6 +23,9 @@ struct parse_state {
     // What was wrong with the words after --report; it waits for the end of the scan, so that
     // "vellaro --report --help" is the report's help rather than a missing F.
     std::string report_values_error;
+    // --tolerance's companions may come before it; they count only with it.
+    tolerance_settings tolerance;
+    bool tolerance_given = false;
 };
 
 namespace {
@@ -78,6 +82,18 @@ std::string take_report_values(const std::vector<char*>& argv, int& next, report
     return error;
 }
 
+// A whole decimal number from low to high, the whole word: no sign, no point, no exponent.
+bool read_whole_count(std::string_view text, std::uint64_t low, std::uint64_t high,
+                      std::uint64_t& value) {
+    std::uint64_t read = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+    if (error != std::errc() || end != text.data() + text.size() || read < low || read > high) {
+        return false;
+    }
+    value = read;
+    return true;
+}
+
 // "F1:F2" or "F1:F2:N", MHz and a point count, for --sweep or --band; the reason when it is not
 // one, else empty.
 std::string read_sweep(std::string_view value, sweep_request& sweep, std::string_view option) {
@@ -98,12 +114,11 @@ std::string read_sweep(std::string_view value, sweep_request& sweep, std::string
         return refused;
     }
     if (second != std::string_view::npos) {
-        const std::string_view count = value.substr(second + 1);
-        const auto read = std::from_chars(count.data(), count.data() + count.size(), sweep.points);
-        if (read.ec != std::errc() || read.ptr != count.data() + count.size() || sweep.points < 2 ||
-            sweep.points > 100000) {
+        std::uint64_t points = 0;
+        if (!read_whole_count(value.substr(second + 1), 2, 100000, points)) {
             return refused;
         }
+        sweep.points = static_cast<int>(points);
     }
     return {};
 }
@@ -127,6 +142,31 @@ std::string read_unloaded_q(std::string_view value, unloaded_q& losses) {
          !read_positive(value.substr(comma + 1), losses.capacitor))) {
         return "invalid argument '" + std::string(value) +
                "' for '--qu' (QL or QL,QC: unloaded Q of the inductors and capacitors, positive)";
+    }
+    return {};
+}
+
+// A tolerance in percent: from 0 to below 100.
+bool read_percent(std::string_view text, float& percent) {
+    float read = 0.0f;
+    if (!read_whole_number(text, read) || !(read >= 0.0f && read < 100.0f)) {
+        return false;
+    }
+    percent = read;
+    return true;
+}
+
+// "TL" or "TL,TC": the inductors' and the capacitors' tolerance in percent (one value: both).
+std::string read_tolerances(std::string_view value, tolerance_settings& tolerance) {
+    const std::size_t comma = value.find(',');
+    const bool read = read_percent(value.substr(0, comma), tolerance.inductor_percent) &&
+                      read_percent(comma == std::string_view::npos ? value.substr(0, comma)
+                                                                   : value.substr(comma + 1),
+                                   tolerance.capacitor_percent);
+    if (!read) {
+        return invalid_argument(value, "tolerance",
+                                "TL or TL,TC: percent of the inductors and capacitors, 0 to "
+                                "below 100");
     }
     return {};
 }
@@ -220,6 +260,10 @@ std::string apply_plot(parse_state& state, const char* value) {
     return take_path(state.options.report.plot_path, value, "plot", "a file name");
 }
 
+std::string apply_smith(parse_state& state, const char* value) {
+    return take_path(state.options.report.smith_path, value, "smith", "a file name");
+}
+
 std::string apply_qu(parse_state& state, const char* value) {
     state.options.report.losses = unloaded_q{};
     return read_unloaded_q(value, *state.options.report.losses);
@@ -231,6 +275,49 @@ std::string apply_power(parse_state& state, const char* value) {
         return invalid_argument(value, "power", "watts into the network, positive");
     }
     state.options.report.power_watts = watts;
+    return {};
+}
+
+std::string apply_tolerance(parse_state& state, const char* value) {
+    state.tolerance_given = true;
+    return read_tolerances(value, state.tolerance);
+}
+
+std::string apply_distribution(parse_state& state, const char* value) {
+    const std::string_view name = value;
+    if (name != "uniform" && name != "normal") {
+        return invalid_argument(name, "distribution", "uniform or normal");
+    }
+    state.tolerance.distribution =
+        name == "uniform" ? tolerance_distribution::uniform : tolerance_distribution::normal;
+    return {};
+}
+
+// Enough for a fine yield in seconds on a few cores; far more only fills the waiting.
+constexpr std::uint64_t most_samples = 100'000'000;
+constexpr std::uint64_t most_threads = 1024;
+
+std::string apply_samples(parse_state& state, const char* value) {
+    if (!read_whole_count(value, 1, most_samples, state.tolerance.samples)) {
+        return invalid_argument(value, "samples",
+                                "builds per network, a whole number from 1 to 100000000");
+    }
+    return {};
+}
+
+std::string apply_seed(parse_state& state, const char* value) {
+    if (!read_whole_count(value, 0, UINT64_MAX, state.tolerance.seed)) {
+        return invalid_argument(value, "seed", "a whole number from 0 to 18446744073709551615");
+    }
+    return {};
+}
+
+std::string apply_threads(parse_state& state, const char* value) {
+    std::uint64_t threads = 0;
+    if (!read_whole_count(value, 1, most_threads, threads)) {
+        return invalid_argument(value, "threads", "a whole number from 1 to 1024");
+    }
+    state.tolerance.threads = static_cast<unsigned>(threads);
     return {};
 }
 
@@ -293,6 +380,9 @@ constexpr auto option_table = std::to_array<command_option>({
     {"plot", 0, option_argument::required, mode_report, "--plot=FILE.png",
      "    --plot=FILE.png   a picture of return loss and gain over that band\n", "<png>",
      apply_plot},
+    {"smith", 0, option_argument::required, mode_report, "--smith=FILE.png",
+     "    --smith=FILE.png  the networks on a Smith chart, at F and over that band\n", "<png>",
+     apply_smith},
     {"qu", 0, option_argument::required, mode_reports, "--qu=QL[,QC]",
      "    --qu=QL[,QC]      coils (and capacitors) of that unloaded Q: insertion loss,\n"
      "                      efficiency\n",
@@ -300,6 +390,26 @@ constexpr auto option_table = std::to_array<command_option>({
     {"power", 0, option_argument::required, mode_reports, "--power=W",
      "    --power=W         RMS voltage and current of every part with W going in\n", "",
      apply_power},
+    {"tolerance", 0, option_argument::required, mode_reports, "--tolerance=TL[,TC]",
+     "    --tolerance=TL[,TC]\n"
+     "                      build each network many times from inductors within +-TL %\n"
+     "                      and capacitors within +-TC %: how many still match\n",
+     "", apply_tolerance},
+    {"distribution", 0, option_argument::required, mode_reports, "--distribution=uniform|normal",
+     "    --distribution=uniform|normal\n"
+     "                      the parts' spread within the tolerance (default uniform;\n"
+     "                      normal: the tolerance is 3 sigma, cut off there)\n",
+     "uniform normal", apply_distribution},
+    {"samples", 0, option_argument::required, mode_reports, "--samples=N",
+     "    --samples=N       builds per network (default 10000)\n", "", apply_samples},
+    {"seed", 0, option_argument::required, mode_reports, "--seed=S",
+     "    --seed=S          the draws' seed (default 1): the same seed, the same\n"
+     "                      builds\n",
+     "", apply_seed},
+    {"threads", 0, option_argument::required, mode_reports, "--threads=N",
+     "    --threads=N       the builds on N threads (default every core); the figures\n"
+     "                      are the same for any N\n",
+     "", apply_threads},
     {"csv", 0, option_argument::none, mode_reports, "",
      "    --csv             the report as CSV, one row per design (with --sweep also\n"
      "                      each network's band edges and harmonic attenuation)\n",
@@ -380,6 +490,21 @@ std::string option_outside_mode(const parse_state& state) {
     return {};
 }
 
+// A companion of --tolerance given without it would be silently ignored.
+std::string tolerance_companion_alone(const parse_state& state) {
+    if (state.tolerance_given) {
+        return {};
+    }
+    for (const command_option* entry : state.given) {
+        for (std::string_view companion : {"distribution", "samples", "seed", "threads"}) {
+            if (entry->name == companion) {
+                return "option '--" + std::string(companion) + "' needs '--tolerance'";
+            }
+        }
+    }
+    return {};
+}
+
 // The verdict once every option is read. Help and version need a command line without
 // mistakes, but an unfinished --report still gets the report's help.
 command_options finish(parse_state& state, const std::string& extra_operand) {
@@ -399,7 +524,12 @@ command_options finish(parse_state& state, const std::string& extra_operand) {
                            (options.display == display_kind::text ? "text'" : "plain'"));
     } else if (std::string error = option_outside_mode(state); !error.empty()) {
         return usage_error(std::move(error));
+    } else if (std::string error = tolerance_companion_alone(state); !error.empty()) {
+        return usage_error(std::move(error));
     } else if (state.report) {
+        if (state.tolerance_given) {
+            options.report.tolerance = state.tolerance;
+        }
         options.action = command_action::report;
     }
     return options;

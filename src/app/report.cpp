@@ -2,6 +2,7 @@
 
 #include "app/report_output.h"
 #include "app/report_plot.h"
+#include "app/smith_chart.h"
 #include "app/spice_netlist.h"
 #include "calc/designs.h"
 #include "platform/console.h"
@@ -115,6 +116,7 @@ report_settings settings_of(const report_request& request, float f_mhz) {
     }
     settings.losses = request.losses;
     settings.power_watts = request.power_watts;
+    settings.tolerance = request.tolerance;
     // The band the user named judges the standard sets; a bare --sweep only displays.
     if (request.band) {
         settings.judging = band_of(*request.band, f_mhz);
@@ -136,7 +138,9 @@ std::string report_request_error(const report_request& request) {
     const char* needs_band = !request.spice_directory.empty() ? "--spice"
                              : request.sweep                  ? "--sweep"
                              : !request.plot_path.empty()     ? "--plot"
+                             : !request.smith_path.empty()    ? "--smith"
                              : request.band                   ? "--band"
+                             : request.tolerance              ? "--tolerance"
                                                               : nullptr;
     if (needs_band != nullptr && !(in.f_mhz > 0.0f)) {
         return std::string(needs_band) +
@@ -150,7 +154,8 @@ void write_report(output_sink& sink, const report_request& request, const design
     if (request.json) {
         write_report_json(sink, report, netlist_paths);
     } else if (request.csv) {
-        sink.text += report_csv_header(request.sweep.has_value()) + report_csv_row(1, report);
+        sink.text += report_csv_header(request.sweep.has_value(), request.tolerance.has_value()) +
+                     report_csv_row(1, report);
     } else {
         write_report_text(sink, report, netlist_paths);
     }
@@ -196,11 +201,15 @@ int run_report(const report_request& request) {
     // A faulted run writes no netlists: a failed command leaves no half set of files behind.
     const bool written = report.fault || request.spice_directory.empty() ||
                          write_netlists(request.spice_directory, report, paths, write_error);
+    // The pictures show the sweep's band, or the default band without --sweep.
+    const sweep_band band = band_of(request.sweep.value_or(sweep_request{}), in.f_mhz);
     std::string plot_error;
-    const bool plotted =
-        report.fault || request.plot_path.empty() ||
-        write_band_plot(report, band_of(request.sweep.value_or(sweep_request{}), in.f_mhz),
-                        request.plot_path, plot_error);
+    const bool plotted = report.fault || request.plot_path.empty() ||
+                         write_band_plot(report, band, request.plot_path, plot_error);
+    std::string smith_error;
+    const bool charted =
+        report.fault || request.smith_path.empty() ||
+        write_smith_chart(smith_inputs_of(report, band), request.smith_path, smith_error);
     output_sink sink;
     sink.to_standard_output = true;
     write_report(sink, request, report, paths);
@@ -221,18 +230,24 @@ int run_report(const report_request& request) {
         write_standard_error("vellaro: cannot write the plot " + request.plot_path + ": " +
                              plot_error + "\n");
     }
+    if (!charted) {
+        write_standard_error("vellaro: cannot write the Smith chart " + request.smith_path + ": " +
+                             smith_error + "\n");
+    }
     if (!written) {
         return status_files_not_written;
     }
     // A PNG that cannot be written ends as the dialogue's screenshot does.
-    return plotted ? status_normal_end : status_png_not_written;
+    return plotted && charted ? status_normal_end : status_png_not_written;
 }
 
 std::string report_help_text() {
     return "usage: vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR]\n"
            "                      [--sweep[=F1:F2[:N]]] [--plot=FILE.png] [--qu=QL[,QC]]\n"
-           "                      [--band=F1:F2[:N]] [--power=W] [--json | --csv]\n"
-           "       vellaro --report - [the same options but --spice and --plot]\n"
+           "                      [--band=F1:F2[:N]] [--smith=FILE.png] [--power=W]\n"
+           "                      [--tolerance=TL[,TC] [--distribution=uniform|normal]\n"
+           "                      [--samples=N] [--seed=S] [--threads=N]] [--json | --csv]\n"
+           "       vellaro --report - [the same options but --spice, --plot and --smith]\n"
            "\n"
            "Designs the four networks that match R1 to R2 ohms (in either order) at F MHz\n"
            "for the loaded Q asked for, without the dialogue, and prints one block per\n"
@@ -294,7 +309,14 @@ std::string report_help_text() {
            "  --plot=FILE.png      a 640 x 480 picture of return loss and gain against\n"
            "                       frequency for the four networks over the sweep band\n"
            "                       (the default band without --sweep), F and the VSWR 2\n"
-           "                       line marked, in the program's 16 colours\n"
+           "                       line marked, in the program's 16 colours; each network\n"
+           "                       has its own dashes and marks, the axes fit the figures\n"
+           "                       and a curve beyond them ends in an arrow at the edge\n"
+           "  --smith=FILE.png     a 640 x 480 Smith chart normalised to R0 = Re Z1: each\n"
+           "                       network's path at F from Z2 through each part's arc to\n"
+           "                       the match Z1* (the centre for a real Z1), and its input\n"
+           "                       impedance over the band; the VSWR 1.5 and 2 circles and\n"
+           "                       arcs of constant Q, the Q asked for among them\n"
            "  --qu=QL[,QC]         inductors of unloaded Q QL (and capacitors of QC; without\n"
            "                       it ideal), each modelled as a resistance X / Qu in\n"
            "                       series with the part, X its reactance at F (the\n"
@@ -306,6 +328,26 @@ std::string report_help_text() {
            "                       RMS voltage across each capacitor (its reactance) and\n"
            "                       the RMS current through each inductor at F, and with\n"
            "                       --qu each part's dissipation\n"
+           "  --tolerance=TL[,TC]  build the exact parts of each network (and with --series\n"
+           "                       the best standard choice) --samples=N times (default\n"
+           "                       10000), each present inductor drawn within +-TL % and\n"
+           "                       each capacitor within +-TC % of its value (one value:\n"
+           "                       both), and count the builds with VSWR <= 1.5 and <= 2\n"
+           "                       at F (with --sweep also those with VSWR <= 2 at every\n"
+           "                       point of the band) and the worst VSWR at F; per part\n"
+           "                       the same with only that part drawn, the others exact;\n"
+           "                       for the part that costs most the range a trimmer must\n"
+           "                       cover: the narrowest holding the best setting of 99 %\n"
+           "                       of the first 1000 builds, and how many of those it\n"
+           "                       brings back to VSWR <= 1.5 at F\n"
+           "  --distribution=uniform|normal\n"
+           "                       uniform within the tolerance (default), or normal with\n"
+           "                       the tolerance as 3 sigma, a draw beyond it drawn again\n"
+           "  --samples=N          builds per network, 1 to 100000000 (default 10000)\n"
+           "  --seed=S             the draws' seed, 0 to 2^64 - 1 (default 1): the same\n"
+           "                       seed gives the same builds and the same figures\n"
+           "  --threads=N          the builds on N threads, 1 to 1024 (default every core);\n"
+           "                       the figures are the same bytes for every N\n"
            "  --json               the same report as JSON (docs/report-json.md)\n"
            "  --csv                a header and one row per design: inputs, parts, Q, check;\n"
            "                       with --sweep also each network's band edges (MHz, empty\n"
@@ -322,8 +364,12 @@ std::string report_help_text() {
            "read.\n"
            "\n"
            "Exit status: 0 done; 1 a netlist could not be written; 2 usage error, or\n"
-           "--spice, --sweep, --plot or --band with F not positive, or --plot naming\n"
-           "standard output; 3 arithmetic fault: a network the values cannot make ends the\n"
-           "report after the lines made so far, with the screen's fault lines on standard\n"
-           "error, and no file is written; 4 the plot could not be written.\n";
+           "--spice, --sweep, --plot, --smith, --band or --tolerance with F not positive,\n"
+           "or --plot or --smith naming standard output; 3 arithmetic fault: a network the\n"
+           "values cannot make ends the report after the lines made so far, with the\n"
+           "screen's fault lines on standard error, and no file is written; 4 the plot or\n"
+           "the Smith chart could not be written.\n"
+           "\n"
+           "A tolerance run that takes over a second shows its progress on standard error\n"
+           "when that is a terminal.\n";
 }

@@ -33,8 +33,10 @@ struct report_request {
     std::optional<sweep_request> sweep;
     std::optional<sweep_request> band; // --band: what the best standard set is judged over
     std::string plot_path;             // empty: no plot
+    std::string smith_path;            // empty: no Smith chart
     std::optional<unloaded_q> losses;  // --qu
     std::optional<double> power_watts; // --power
+    std::optional<tolerance_settings> tolerance; // --tolerance and its companions
 };
 
 // The report's settings for one design of the request.
@@ -44,7 +46,7 @@ report_settings settings_of(const report_request& request, float f_mhz);
 sweep_band band_of(const sweep_request& sweep, float f_mhz);
 
 // What the report cannot work with although the numbers read: R1 not below R2, netlists, a
-// sweep or a plot for a frequency that is not positive. Empty when the request is fine.
+// sweep, a plot or tolerances for a frequency that is not positive. Empty when the request is fine.
 std::string report_request_error(const report_request& request);
 
 struct netlist_file {

@@ -49,7 +49,8 @@ std::optional<int> run_line(int number, std::string_view text, const report_requ
     if (!error.empty()) {
         if (request.csv) {
             sink.text +=
-                report_csv_error_row(number, status_usage_error, error, request.sweep.has_value());
+                report_csv_error_row(number, status_usage_error, error, request.sweep.has_value(),
+                                     request.tolerance.has_value());
         } else {
             write_batch_json_record(sink, number, status_usage_error, nullptr, error);
         }
@@ -107,7 +108,7 @@ int run_report_batch(const report_request& request) {
     output_sink sink;
     sink.to_standard_output = true;
     if (request.csv) {
-        sink.text = report_csv_header(request.sweep.has_value());
+        sink.text = report_csv_header(request.sweep.has_value(), request.tolerance.has_value());
     }
     std::string pending;
     int highest = status_normal_end;

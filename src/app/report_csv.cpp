@@ -69,6 +69,38 @@ std::string csv_band(const band_figures& band) {
     return row;
 }
 
+// With --tolerance, after every network's columns: per network the exact parts' yields, then the
+// best standard choice's, as fractions.
+constexpr std::array<std::string_view, 4> tolerance_columns{"yield_vswr_1_5", "yield_vswr_2",
+                                                            "yield_vswr_2_band", "worst_vswr"};
+constexpr std::array<std::string_view, 2> tolerance_choices{"", "standard_"};
+constexpr std::size_t tolerance_columns_per_network =
+    tolerance_columns.size() * tolerance_choices.size();
+
+std::string csv_tolerance(const part_choice* choice, bool band) {
+    if (choice == nullptr || !choice->tolerance) {
+        return std::string(tolerance_columns.size(), ',');
+    }
+    const tolerance_counts& counts = choice->tolerance->counts;
+    const auto share = [&counts](std::uint64_t within) {
+        return "," + csv_number(double(within) / double(counts.builds));
+    };
+    return share(counts.within_vswr_1_5) + share(counts.within_vswr_2) +
+           (band ? share(counts.within_vswr_2_band) : ",") + "," + csv_number(counts.worst_vswr);
+}
+
+std::string csv_tolerances(const design_report& report) {
+    std::string row;
+    for (std::size_t i = 0; i < networks.size(); ++i) {
+        const network_report* network = i < report.networks.size() ? &report.networks[i] : nullptr;
+        const bool standard = network != nullptr && network->standard;
+        const bool band = report.settings.sweep.has_value();
+        row += csv_tolerance(network != nullptr ? &network->exact : nullptr, band);
+        row += csv_tolerance(standard ? &network->standard->best : nullptr, band);
+    }
+    return row;
+}
+
 std::string csv_network(const network_report* network, bool with_band) {
     std::string row;
     if (network == nullptr || !network->complete) {
@@ -96,7 +128,7 @@ std::string csv_network(const network_report* network, bool with_band) {
 
 } // namespace
 
-std::string report_csv_header(bool with_band) {
+std::string report_csv_header(bool with_band, bool tolerance) {
     std::string header;
     for (std::string_view column : line_columns) {
         header += std::string(header.empty() ? "" : ",") + std::string(column);
@@ -119,6 +151,16 @@ std::string report_csv_header(bool with_band) {
     for (std::string_view column : reactance_columns) {
         header += "," + std::string(column);
     }
+    // With --tolerance its columns after all others, so those keep their places too.
+    for (const network_description& network : networks) {
+        for (std::string_view choice : tolerance_choices) {
+            for (std::string_view column : tolerance_columns) {
+                header += tolerance ? "," + std::string(choice) + std::string(column) + "_" +
+                                          std::to_string(network.number)
+                                    : "";
+            }
+        }
+    }
     return header + "\n";
 }
 
@@ -136,13 +178,18 @@ std::string report_csv_row(int line_number, const design_report& report) {
         row += csv_network(i < report.networks.size() ? &report.networks[i] : nullptr, with_band);
     }
     row += "," + float_text(in.x1) + "," + float_text(in.x2);
+    if (report.settings.tolerance) {
+        row += csv_tolerances(report);
+    }
     return row + "\n";
 }
 
 std::string report_csv_error_row(int line_number, int status, std::string_view error,
-                                 bool with_band) {
+                                 bool with_band, bool tolerance) {
+    const std::size_t per_network =
+        columns_per_network(with_band) + (tolerance ? tolerance_columns_per_network : 0);
     return std::to_string(line_number) + "," + std::to_string(status) + "," + csv_field(error) +
-           std::string(design_columns.size() + networks.size() * columns_per_network(with_band) +
+           std::string(design_columns.size() + networks.size() * per_network +
                            reactance_columns.size(),
                        ',') +
            "\n";

@@ -148,6 +148,72 @@ void write_choice(json_writer& w, const part_choice& choice, const report_settin
     json_close(w);
 }
 
+const char* distribution_name(tolerance_distribution distribution) {
+    return distribution == tolerance_distribution::normal ? "normal" : "uniform";
+}
+
+// A share of the builds, a fraction from 0 to 1.
+void write_share(json_writer& w, std::string_view key, std::uint64_t within, std::uint64_t builds) {
+    json_double_member(w, key, double(within) / double(builds));
+}
+
+void write_trimmer(json_writer& w, const trimmer_range& trimmer,
+                   const std::vector<printed_part>& parts) {
+    if (trimmer.place < 0) {
+        json_raw(w, "null");
+        return;
+    }
+    json_open_object(w);
+    json_text_member(w, "label", parts[static_cast<std::size_t>(trimmer.place)].label);
+    json_raw_member(w, "builds", std::to_string(trimmer.builds));
+    json_double_member(w, "low_value", trimmer.low_value);
+    json_double_member(w, "high_value", trimmer.high_value);
+    write_share(w, "restorable", trimmer.restorable, trimmer.builds);
+    json_close(w);
+}
+
+// The tolerance run of a choice of parts; null when its parts were not checked.
+void write_tolerance(json_writer& w, const part_choice& choice, const report_settings& settings,
+                     int indent) {
+    if (!choice.tolerance) {
+        json_raw(w, "null");
+        return;
+    }
+    const tolerance_settings& asked = *settings.tolerance;
+    const tolerance_counts& counts = choice.tolerance->counts;
+    json_open_object(w);
+    json_raw_member(w, "samples", std::to_string(counts.builds));
+    json_raw_member(w, "seed", std::to_string(asked.seed));
+    json_text_member(w, "distribution", distribution_name(asked.distribution));
+    json_double_member(w, "inductor_tolerance", tolerance_fraction(asked.inductor_percent));
+    json_double_member(w, "capacitor_tolerance", tolerance_fraction(asked.capacitor_percent));
+    write_share(w, "yield_vswr_1_5", counts.within_vswr_1_5, counts.builds);
+    write_share(w, "yield_vswr_2", counts.within_vswr_2, counts.builds);
+    if (settings.sweep) {
+        write_share(w, "yield_vswr_2_band", counts.within_vswr_2_band, counts.builds);
+    } else {
+        json_raw_member(w, "yield_vswr_2_band", "null");
+    }
+    json_double_member(w, "worst_vswr", counts.worst_vswr);
+    json_key(w, "parts", indent);
+    json_open_array(w);
+    for (std::size_t place = 0; place < choice.parts.size(); ++place) {
+        if (!choice.parts[place].present) {
+            continue;
+        }
+        json_element(w);
+        json_open_object(w);
+        json_text_member(w, "label", choice.parts[place].label);
+        write_share(w, "yield_vswr_1_5", counts.alone_within_vswr_1_5[place], counts.builds);
+        write_share(w, "yield_vswr_2", counts.alone_within_vswr_2[place], counts.builds);
+        json_close(w);
+    }
+    json_close(w);
+    json_key(w, "trimmer", indent);
+    write_trimmer(w, choice.tolerance->trimmer, choice.parts);
+    json_close(w);
+}
+
 void write_standard(json_writer& w, const network_report& network,
                     const report_settings& settings) {
     if (!network.standard) {
@@ -160,6 +226,9 @@ void write_standard(json_writer& w, const network_report& network,
         json_text_member(w, "missing", standard.missing_label);
         for (const char* key : {"line", "parts", "check", "stress", "best"}) {
             json_raw_member(w, key, "null");
+        }
+        if (settings.tolerance) {
+            json_raw_member(w, "tolerance", "null");
         }
         json_close(w);
         return;
@@ -175,6 +244,10 @@ void write_standard(json_writer& w, const network_report& network,
     json_key(w, "choice");
     write_choice(w, standard.best, settings);
     json_close(w);
+    if (settings.tolerance) {
+        json_key(w, "tolerance", standard_member_indent);
+        write_tolerance(w, standard.best, settings, choice_member_indent);
+    }
     json_close(w);
 }
 
@@ -311,6 +384,11 @@ void write_network(json_writer& w, const network_report& network, const report_s
         write_band(w, network);
         json_key(w, "bode_fano", network_member_indent);
         write_fano(w, network.fano);
+        // Only with --tolerance, so that a report without it keeps its bytes.
+        if (settings.tolerance) {
+            json_key(w, "tolerance", network_member_indent);
+            write_tolerance(w, network.exact, settings, standard_member_indent);
+        }
     }
     json_close(w);
 }

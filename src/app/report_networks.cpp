@@ -186,6 +186,31 @@ std::vector<printed_part> exact_parts(const network_design& design) {
     return parts;
 }
 
+// With --tolerance, of parts that were checked: the others make no network to build. The
+// terminations are Z1 and Z2 at F, and over the sweep their series models.
+std::optional<tolerance_result> choice_tolerance(const part_choice& choice,
+                                                 const report_inputs& inputs,
+                                                 const report_settings& settings,
+                                                 std::string_view progress_label) {
+    if (!settings.tolerance || choice.check.state != check_state::checked) {
+        return std::nullopt;
+    }
+    const double f_hz = frequency_hz(inputs);
+    const termination_model source = series_model_of(source_termination(inputs), f_hz);
+    const termination_model load = series_model_of(load_termination(inputs), f_hz);
+    std::vector<termination_point> band;
+    if (settings.sweep) {
+        for (int i = 0; i < settings.sweep->points; ++i) {
+            const double f = sweep_frequency(*settings.sweep, i);
+            band.push_back({f, impedance_at(source, f), impedance_at(load, f)});
+        }
+    }
+    const termination_point at_f{f_hz, impedance_of(source_termination(inputs)),
+                                 impedance_of(load_termination(inputs))};
+    return ladder_tolerance(ladder_of(choice.parts), at_f, band, *settings.tolerance,
+                            progress_label);
+}
+
 std::vector<printed_part> parts_of(const std::array<built_part, 3>& built) {
     std::vector<printed_part> parts;
     for (const built_part& made : built) {
@@ -311,9 +336,16 @@ fano_figures fano_of(const band_figures& band, const report_inputs& inputs) {
 // What the network is after its design: the derived figures, all from the exact design.
 void derive_figures(network_report& network, const std::array<std::size_t, 3>& line_order,
                     const report_inputs& inputs, const report_settings& settings) {
+    const std::string label = "network " + std::to_string(network.network->number);
+    network.exact.tolerance = choice_tolerance(network.exact, inputs, settings, label);
     if (settings.series) {
         network.standard =
             standard_choices(network.exact, line_order, *settings.series, inputs, settings);
+        if (network.standard->missing_label.empty()) {
+            network.standard->best.tolerance =
+                choice_tolerance(network.standard->best, inputs, settings,
+                                 label + " " + std::string(e_series_name(*settings.series)));
+        }
     }
     if (settings.sweep && network.exact.check.state == check_state::checked) {
         network.band = analyse_band(terminated_ladder_of(network.exact, inputs), inputs.r1,

@@ -4,6 +4,7 @@
 // when asked), with part losses and stress when asked.
 #pragma once
 
+#include "app/report_tolerance.h"
 #include "calc/arithmetic_fault.h"
 #include "calc/band_sweep.h"
 #include "calc/bode_fano.h"
@@ -52,6 +53,7 @@ struct report_settings {
     // The band the standard sets are judged over (--band, or a sweep given with its limits);
     // none: at F alone, never over a display band nobody chose to judge by.
     std::optional<sweep_band> judging;
+    std::optional<tolerance_settings> tolerance;
 };
 
 // One part: "L11=0.861u" is label L11, text "0.861u", value 0.861e-6 H.
@@ -88,6 +90,8 @@ struct part_choice {
     std::string line;                // the result line with these parts, without Q
     network_match check;
     std::vector<part_stress_figures> stress; // with --power, when checked and power goes in
+    // With --tolerance, for the exact design and the best standard choice, when checked.
+    std::optional<tolerance_result> tolerance;
 };
 
 struct standard_parts {

@@ -32,11 +32,12 @@ void write_report_members(json_writer& writer, const design_report& report,
 // a report, the row of a line that is no design. Fields with a comma, a quote or a line end are
 // quoted, their quotes doubled; an infinite figure is "infinity", a figure not computed empty.
 // With a sweep (with_band) each network's columns end with its band's: the edges, F/BW and the
-// attenuation at 2F and 3F.
-std::string report_csv_header(bool with_band);
+// attenuation at 2F and 3F. With --tolerance (tolerance true) the yields' columns follow the
+// networks'.
+std::string report_csv_header(bool with_band, bool tolerance);
 std::string report_csv_row(int line_number, const design_report& report);
 std::string report_csv_error_row(int line_number, int status, std::string_view error,
-                                 bool with_band);
+                                 bool with_band, bool tolerance);
 
 // One check line of a block, "  check: ...\n".
 std::string check_line(const network_match& check);

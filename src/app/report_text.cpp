@@ -219,6 +219,61 @@ std::string standard_text(const standard_parts& standard, const design_report& r
     return text;
 }
 
+// A share in percent, rounded down: 100.00 % only when every build is within.
+std::string share_text(std::uint64_t within, std::uint64_t builds) {
+    const std::uint64_t hundredths = within * 10000 / builds;
+    return std::to_string(hundredths / 100) + "." + std::to_string(hundredths % 100 / 10) +
+           std::to_string(hundredths % 10) + " %";
+}
+
+std::string vswr_text(double vswr) {
+    return std::isinf(vswr) ? std::string("infinite") : formatted("%.4f", vswr);
+}
+
+// A trimmer's value in the screen's unit: 0.8123u, 312.4p.
+std::string trimmer_value_text(double value, part_kind kind) {
+    return formatted("%.4g", value / unit_of(kind).in_si) + unit_of(kind).letter;
+}
+
+std::string trimmer_text(const trimmer_range& trimmer, const std::vector<printed_part>& parts) {
+    if (trimmer.place < 0) {
+        return "    no part to trim\n";
+    }
+    const printed_part& part = parts[static_cast<std::size_t>(trimmer.place)];
+    return "    trimmer for " + std::string(part.label) + ": " +
+           trimmer_value_text(trimmer.low_value, part.kind) + " to " +
+           trimmer_value_text(trimmer.high_value, part.kind) +
+           " holds the best setting of 99 % of the first " + std::to_string(trimmer.builds) +
+           " builds; " + std::to_string(trimmer.restorable) + " of them back to VSWR <= 1.5\n";
+}
+
+// The tolerance block of one choice of parts: the yields, each part's alone, the trimmer.
+std::string tolerance_text(std::string_view what, const part_choice& choice,
+                           const design_report& report) {
+    if (!choice.tolerance) {
+        return "  tolerance of the " + std::string(what) + ": none, " + choice.check.reason + "\n";
+    }
+    const tolerance_counts& counts = choice.tolerance->counts;
+    std::string text = "  tolerance of the " + std::string(what) + ": VSWR <= 1.5 at F in " +
+                       share_text(counts.within_vswr_1_5, counts.builds) + ", <= 2 in " +
+                       share_text(counts.within_vswr_2, counts.builds);
+    if (report.settings.sweep) {
+        text += ", <= 2 over the band in " + share_text(counts.within_vswr_2_band, counts.builds);
+    }
+    text += "; worst VSWR at F " + vswr_text(counts.worst_vswr) + "\n";
+    text += "    alone at F, VSWR <= 1.5 / <= 2:";
+    const char* separator = " ";
+    for (std::size_t place = 0; place < choice.parts.size(); ++place) {
+        if (choice.parts[place].present) {
+            text += separator + std::string(choice.parts[place].label) + " " +
+                    share_text(counts.alone_within_vswr_1_5[place], counts.builds) + " / " +
+                    share_text(counts.alone_within_vswr_2[place], counts.builds);
+            separator = ", ";
+        }
+    }
+    return text + "\n" + trimmer_text(choice.tolerance->trimmer, choice.parts);
+}
+
 // Whether the screen's rounding is good enough: it is not when the printed parts' return loss at
 // F is below 20 dB where the exact design's is not (lossy parts spoil both alike).
 std::string rounding_verdict(const network_report& network) {
@@ -311,16 +366,20 @@ std::string design_notes(const network_report& network) {
     return text;
 }
 
-std::string network_text(const network_report& network, const design_report& report) {
-    std::string text = "Network " + std::to_string(network.network->number) + ", " +
-                       std::string(network.network->name) + ": " +
-                       std::string(network.network->topology) + "\n";
+// A network's block, its band's table computed row by row as it is written.
+void write_network_text(output_sink& sink, const network_report& network,
+                        const design_report& report) {
+    std::string& text = sink.text;
+    text += "Network " + std::to_string(network.network->number) + ", " +
+            std::string(network.network->name) + ": " + std::string(network.network->topology) +
+            "\n";
     text += network.line + "\n";
     if (!network.complete) {
-        return text;
+        return;
     }
     if (!network.not_designed.empty()) {
-        return text + "  check: " + network.not_designed + "\n";
+        text += "  check: " + network.not_designed + "\n";
+        return;
     }
     if (!screen_case(report.inputs)) {
         text += design_notes(network);
@@ -338,19 +397,27 @@ std::string network_text(const network_report& network, const design_report& rep
     if (network.band && report.settings.sweep) {
         text += band_text(*network.band, *report.settings.sweep, report.settings.losses.has_value(),
                           network.fano);
-    }
-    return text;
-}
-
-// A network's block, its band's table last (network_text ends with the table's heading).
-void write_network_text(output_sink& sink, const network_report& network,
-                        const design_report& report) {
-    sink.text += network_text(network, report);
-    const bool band_shown =
-        network.complete && network.not_designed.empty() && network.band && report.settings.sweep;
-    if (band_shown) {
         write_band_rows(sink, *network.band, report.settings.losses.has_value());
     }
+    if (report.settings.tolerance) {
+        text += tolerance_text("exact parts", network.exact, report);
+        if (network.standard && network.standard->missing_label.empty()) {
+            text +=
+                tolerance_text(std::string(e_series_name(*report.settings.series)) + " best parts",
+                               network.standard->best, report);
+        }
+    }
+}
+
+std::string tolerance_heading(const tolerance_settings& tolerance) {
+    const bool normal = tolerance.distribution == tolerance_distribution::normal;
+    return "Tolerance: inductors within +-" + float_text(tolerance.inductor_percent) +
+           " %, capacitors within +-" + float_text(tolerance.capacitor_percent) + " %, " +
+           (normal ? "normal (the tolerance 3 sigma, cut off there)" : "uniform") + ", " +
+           std::to_string(tolerance.samples) + " builds per network, seed " +
+           std::to_string(tolerance.seed) +
+           "\n  a part alone: only it drawn, the others exact; the trimmer: for the part that "
+           "costs most\n";
 }
 
 } // namespace
@@ -373,6 +440,9 @@ void write_report_text(output_sink& sink, const design_report& report,
                 " W into the network at the R1 terminal, at F, in the exact design and the "
                 "standard sets: RMS volts across each capacitor (and their peak), RMS amps "
                 "through each inductor, watts lost\n";
+    }
+    if (report.settings.tolerance) {
+        text += tolerance_heading(*report.settings.tolerance);
     }
     for (const network_report& network : report.networks) {
         text += '\n';

@@ -8,6 +8,7 @@
 #include "app/report_output.h"
 #include "app/report_plot.h"
 #include "app/run_calculator.h"
+#include "app/smith_chart.h"
 #include "calc/arithmetic_fault.h"
 #include "platform/core/console_cells.h"
 #include "platform/core/screen.h"
@@ -25,9 +26,15 @@ namespace {
 
 std::optional<dialogue_values> values_of_this_run;
 std::string text_of_this_call;
-bool plot_drawn = false;
-screen_buffer plot_screen;
-std::vector<std::uint8_t> plot_rgba(static_cast<std::size_t>(screen_width) * screen_height * 4);
+// A picture of the last report (the band plot, the Smith chart) as the page's canvas takes it.
+struct page_picture {
+    bool drawn = false;
+    screen_buffer screen;
+    std::vector<std::uint8_t> rgba =
+        std::vector<std::uint8_t>(static_cast<std::size_t>(screen_width) * screen_height * 4);
+};
+page_picture plot_picture;
+page_picture smith_picture;
 
 // The page's options, one a line, as words of a command line after the values.
 std::vector<std::string_view> option_words(std::string_view options) {
@@ -53,15 +60,25 @@ command_options options_of(const dialogue_values& values, std::string_view optio
     return parsed;
 }
 
-void draw_plot(const report_request& request, const design_report& report) {
-    draw_band_plot(report, band_of(request.sweep.value_or(sweep_request{}), request.inputs.f_mhz),
-                   plot_screen);
-    screen_to_rgba(plot_screen, plot_rgba.data());
-    plot_drawn = true;
+void show_picture(page_picture& picture) {
+    screen_to_rgba(picture.screen, picture.rgba.data());
+    picture.drawn = true;
+}
+
+void draw_pictures(const report_request& request, const design_report& report) {
+    const sweep_band band = band_of(request.sweep.value_or(sweep_request{}), request.inputs.f_mhz);
+    if (!request.plot_path.empty()) {
+        draw_band_plot(report, band, plot_picture.screen);
+        show_picture(plot_picture);
+    }
+    if (!request.smith_path.empty()) {
+        draw_smith_chart(smith_inputs_of(report, band), smith_picture.screen);
+        show_picture(smith_picture);
+    }
 }
 
 // What `vellaro --report F R1 R2 Q OPTIONS` writes: standard output, then standard error. The
-// plot (--plot, whatever its file name) is drawn for the page instead of written.
+// pictures (--plot, --smith, whatever their file names) are drawn for the page instead of written.
 std::string report_of(const dialogue_values& values, std::string_view options) {
     const command_options parsed = options_of(values, options);
     if (parsed.action != command_action::report || parsed.report.batch) {
@@ -81,9 +98,7 @@ std::string report_of(const dialogue_values& values, std::string_view options) {
         // JSON and CSV carry the fault themselves; the text has the fault lines after it.
         return request.json || request.csv ? text : text + fault_error_text(*report.fault);
     }
-    if (!request.plot_path.empty()) {
-        draw_plot(request, report);
-    }
+    draw_pictures(request, report);
     return text;
 }
 
@@ -136,11 +151,12 @@ EMSCRIPTEN_KEEPALIVE const char* web_values() {
 }
 
 // The report of this run's values with the report options given one a line (--series=E12,
-// --sweep=7:21:201, --plot=plot.png, --csv ...); empty while the dialogue has not all four
-// values. Valid until the next call.
+// --sweep=7:21:201, --plot=plot.png, --smith=smith.png, --csv ...); empty while the dialogue has
+// not all four values. Valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* web_report(const char* options) {
     text_of_this_call.clear();
-    plot_drawn = false;
+    plot_picture.drawn = false;
+    smith_picture.drawn = false;
     if (values_of_this_run) {
         text_of_this_call = report_of(*values_of_this_run, options);
     }
@@ -149,6 +165,11 @@ EMSCRIPTEN_KEEPALIVE const char* web_report(const char* options) {
 
 // The plot of the last report as 640 x 480 RGBA pixels; null when it has none.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* web_plot_rgba() {
-    return plot_drawn ? plot_rgba.data() : nullptr;
+    return plot_picture.drawn ? plot_picture.rgba.data() : nullptr;
+}
+
+// The Smith chart of the last report likewise.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* web_smith_rgba() {
+    return smith_picture.drawn ? smith_picture.rgba.data() : nullptr;
 }
 }

@@ -40,7 +40,7 @@ TEST(CommandLine, AcceptedForms) {
         {{"--display=plain"}, display_kind::plain, ""},
         {{"--display", "text"}, display_kind::text, ""},
         {{"--disp=text"}, display_kind::text, ""},
-        {{"--d", "window"}, display_kind::window, ""},
+        {{"--disp", "window"}, display_kind::window, ""},
         {{"--screenshot=out.png"}, display_kind::automatic, "out.png"},
         {{"--screenshot", "out.png"}, display_kind::automatic, "out.png"},
         {{"--screenshot", "-x.png"}, display_kind::automatic, "-x.png"},
@@ -236,6 +236,25 @@ TEST(CommandLine, LossesAndPower) {
     EXPECT_EQ(parse({"--qu=100"}).error, "option '--qu' needs '--report'");
 }
 
+TEST(CommandLine, ToleranceAndItsCompanions) {
+    const command_options plain = parse({"--report", "14", "50", "200", "5", "--tolerance=5"});
+    ASSERT_EQ(plain.action, command_action::report) << plain.error;
+    // One value is both tolerances; the documented defaults: uniform, 10000 builds, seed 1, every
+    // core.
+    EXPECT_EQ(plain.report.tolerance,
+              (tolerance_settings{5.0f, 5.0f, tolerance_distribution::uniform, 10000, 1, 0}));
+    EXPECT_FALSE(parse({"--report", "14", "50", "200", "5"}).report.tolerance.has_value());
+
+    // The companions may come first; each applies to every line of a batch.
+    const command_options full =
+        parse({"--report", "-", "--seed=18446744073709551615", "--samples", "100000000",
+               "--tolerance=0,99.5", "--distribution=normal", "--threads=1024"});
+    ASSERT_EQ(full.action, command_action::report) << full.error;
+    EXPECT_EQ(full.report.tolerance,
+              (tolerance_settings{0.0f, 99.5f, tolerance_distribution::normal, 100000000,
+                                  UINT64_MAX, 1024}));
+}
+
 TEST(CommandLine, BatchFromStandardInput) {
     const command_options batch = parse({"--report", "-", "--csv", "--series=E12"});
     ASSERT_EQ(batch.action, command_action::report) << batch.error;
@@ -282,6 +301,7 @@ TEST(CommandLine, ReportUsageErrorsSayWhatIsWrong) {
         {{"--report", "14", "50", "200", "5", "--series=E48"},
          "invalid argument 'E48' for '--series' (E6, E12 or E24)"},
         {{"--report", "14", "50", "200", "5", "--spice="}, "option '--spice' needs a directory"},
+        {{"--report", "14", "50", "200", "5", "--smith="}, "option '--smith' needs a file name"},
         {{"--report", "14", "50", "200", "5", "--screenshot=a.png"},
          "option '--screenshot' cannot be used with '--report'"},
         {{"--report=14"}, ""},
@@ -301,10 +321,22 @@ TEST(CommandLine, ErrorTextPointsToHelp) {
 
 // A value each option accepts, so that only the mode can make it a mistake.
 std::string accepted_form(const command_option& entry) {
-    static const std::map<std::string_view, std::string_view> values{
-        {"display", "window"}, {"input", "window"}, {"screenshot", "a.png"}, {"series", "E12"},
-        {"spice", "nets"},     {"plot", "a.png"},   {"qu", "100"},           {"power", "5"},
-        {"sweep", "1:2"},      {"band", "13:15"}};
+    static const std::map<std::string_view, std::string_view> values{{"display", "window"},
+                                                                     {"input", "window"},
+                                                                     {"screenshot", "a.png"},
+                                                                     {"series", "E12"},
+                                                                     {"spice", "nets"},
+                                                                     {"plot", "a.png"},
+                                                                     {"smith", "a.png"},
+                                                                     {"qu", "100"},
+                                                                     {"power", "5"},
+                                                                     {"sweep", "1:2"},
+                                                                     {"band", "13:15"},
+                                                                     {"tolerance", "5"},
+                                                                     {"distribution", "normal"},
+                                                                     {"samples", "100"},
+                                                                     {"seed", "7"},
+                                                                     {"threads", "2"}};
     const std::string name = "--" + std::string(entry.name);
     if (entry.argument == option_argument::none) {
         return name;
@@ -336,6 +368,11 @@ TEST(CommandLine, EveryOptionOutsideItsModesIsRefused) {
         for (const mode_case& mode : modes) {
             std::vector<std::string_view> arguments = mode.arguments;
             arguments.push_back(form);
+            // The companions of --tolerance count only beside it.
+            if (std::set<std::string_view>{"distribution", "samples", "seed", "threads"}.contains(
+                    entry.name)) {
+                arguments.push_back("--tolerance=5");
+            }
             const command_options parsed = parse(arguments);
             SCOPED_TRACE(form + " in mode " + std::to_string(mode.mode));
             if ((entry.modes & mode.mode) != 0) {

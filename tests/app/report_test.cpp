@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -408,16 +409,41 @@ TEST(ReportCsv, RowsHaveTheHeadersColumnsAndQuoteWhatNeedsIt) {
     for (const auto& [band, expected] :
          {std::pair{std::optional<sweep_band>{}, 43u}, {sweep_band{7e6, 21e6, 11}, 79u}}) {
         const bool with_band = band.has_value();
-        const std::size_t columns = fields(report_csv_header(with_band));
+        const std::size_t columns = fields(report_csv_header(with_band, false));
         EXPECT_EQ(columns, expected);
         const design_report fault = make_design_report({14, 50, 200, 0}, std::nullopt, band);
         EXPECT_EQ(fields(report_csv_row(3, fault)), columns);
         const design_report done = make_design_report({14, 50, 200, 5}, std::nullopt, band);
         EXPECT_EQ(fields(report_csv_row(1, done)), columns);
-        const std::string error = report_csv_error_row(4, 2, "F 'a,b' is \"odd\"", with_band);
+        const std::string error =
+            report_csv_error_row(4, 2, "F 'a,b' is \"odd\"", with_band, false);
         EXPECT_EQ(fields(error), columns);
         EXPECT_TRUE(error.starts_with("4,2,\"F 'a,b' is \"\"odd\"\"\",,")) << error;
     }
+}
+
+// With --tolerance eight columns per network follow, in every kind of row alike.
+TEST(ReportCsv, ToleranceColumnsInEveryRow) {
+    const auto fields = [](const std::string& row) {
+        return static_cast<std::size_t>(std::count(row.begin(), row.end(), ',')) + 1;
+    };
+    const std::size_t columns = fields(report_csv_header(false, true));
+    EXPECT_EQ(columns, 43u + 4 * 8);
+    report_settings settings;
+    settings.tolerance = tolerance_settings{};
+    settings.tolerance->samples = 50;
+    const design_report report = make_design_report({14, 50, 200, 5}, settings);
+    const std::string row = report_csv_row(1, report);
+    EXPECT_EQ(fields(row), columns);
+    const design_report fault = make_design_report({14, 50, 200, 0}, settings);
+    ASSERT_TRUE(fault.fault.has_value());
+    EXPECT_EQ(fields(report_csv_row(2, fault)), columns);
+    EXPECT_EQ(fields(report_csv_error_row(3, 2, "no design", false, true)), columns);
+    // Zero tolerance: every build is the exact design, which matches; without a sweep the band's
+    // column is empty, without --series the standard choice's four.
+    const std::string last = row.substr(row.rfind(",1,1,,"));
+    EXPECT_EQ(std::count(last.begin(), last.end(), ','), 8) << row;
+    EXPECT_TRUE(last.ends_with(",,,,\n")) << row;
 }
 
 } // namespace

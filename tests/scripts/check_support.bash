@@ -21,6 +21,25 @@ wait_file() {
     return 1
 }
 
+# usage_errors VELLARO [WORDS...]: for each line "MESSAGE|ARGUMENTS" of standard input, vellaro
+# run with WORDS and then ARGUMENTS ends with status 2, says "vellaro: MESSAGE" and points to
+# --help on standard error, and writes nothing on standard output.
+usage_errors() {
+    local program=$1 message arguments status
+    shift
+    while IFS='|' read -r message arguments; do
+        # shellcheck disable=SC2086
+        "$program" "$@" $arguments >"$work/usage.out" 2>"$work/usage.err" </dev/null
+        status=$?
+        [ "$status" -eq 2 ] || fail "'$arguments': status $status, not 2"
+        printf 'vellaro: %s\nTry %s for more information.\n' "$message" "'vellaro --help'" \
+            >"$work/usage.expected"
+        cmp -s "$work/usage.err" "$work/usage.expected" ||
+            fail "'$arguments': stderr $(cat "$work/usage.err")"
+        [ -s "$work/usage.out" ] && fail "'$arguments': stdout not empty"
+    done
+}
+
 # finish NAME: exit 1 if any check failed, else say that all passed.
 finish() {
     if [ "$failures" -ne 0 ]; then

@@ -25,7 +25,7 @@ expect 2 "vellaro: unrecognized option '--foo=1'
 $try_help" --display=text --foo=1
 expect 2 "vellaro: invalid option -- 'x'
 $try_help" -x
-expect 2 "vellaro: option '--s' is ambiguous; possibilities: '--screenshot' '--series' '--spice' '--sweep'
+expect 2 "vellaro: option '--s' is ambiguous; possibilities: '--screenshot' '--series' '--spice' '--sweep' '--smith' '--samples' '--seed'
 $try_help" --s
 expect 2 "vellaro: option '--display' requires an argument
 $try_help" --display

@@ -169,6 +169,10 @@ grep -qF "vellaro: option '--spice' cannot be used with '--report -'" "$work/err
 [ -e "$work/nets" ] && fail "batch with --spice: directory made"
 "$vellaro" --report - --plot="$work/p.png" </dev/null 2>"$work/err"
 [ $? -eq 2 ] || fail "batch with --plot: not a usage error"
+"$vellaro" --report - --smith="$work/s.png" </dev/null 2>"$work/err"
+[ $? -eq 2 ] || fail "batch with --smith: not a usage error"
+grep -qF "vellaro: option '--smith' cannot be used with '--report -'" "$work/err" ||
+    fail "batch with --smith: $(cat "$work/err")"
 "$vellaro" --report - </dev/null >"$work/out" 2>"$work/err"
 status=$?
 [ "$status" -eq 0 ] && [ ! -s "$work/out" ] || fail "empty batch: status $status, $(cat "$work/out")"

@@ -26,15 +26,7 @@ grep -q $'\r' "$work/out" && fail "plain report: CR in the output"
 [ "$(grep -c '^exact: ' "$work/out")" -eq 4 ] || fail "plain report: not four exact lines"
 
 # Usage errors: status 2, the reason, then the pointer to --help.
-while IFS='|' read -r message arguments; do
-    # shellcheck disable=SC2086
-    run --report $arguments
-    [ "$status" -eq 2 ] || fail "'$arguments': status $status, not 2"
-    printf 'vellaro: %s\nTry %s for more information.\n' "$message" "'vellaro --help'" \
-        >"$work/expected"
-    cmp -s "$work/err" "$work/expected" || fail "'$arguments': stderr $(cat "$work/err")"
-    [ -s "$work/out" ] && fail "'$arguments': stdout not empty"
-done <<'CASES'
+usage_errors "$vellaro" --report <<'CASES'
 --report needs four values, F R1 R2 Q; Q is missing|14 50 200
 F '14MHz' is not a number|14MHz 50 200 5
 Q '5x' is not a number|14 50 200 5x
@@ -156,17 +148,22 @@ done
 python3 -c 'import json,sys; r=json.load(open(sys.argv[1])); assert r["netlists"] == [], r["netlists"]' \
     "$work/out" || fail "netlist set: JSON lists netlists that were not written"
 
-# The plot: a 640 x 480 indexed PNG; a path that cannot be written gives status 1 after the
-# report; a fault or a frequency that is not positive writes none.
-run --report 14 50 200 5 --plot="$work/band.png"
-[ "$status" -eq 0 ] || fail "plot: status $status $(cat "$work/err")"
-python3 - "$work/band.png" <<'PY' || fail "plot: not a 640 x 480 indexed PNG"
+# Whether a file is a 640 x 480 indexed PNG, as the pictures are written.
+indexed_png() {
+    python3 - "$1" <<'PY'
 import struct, sys
 data = open(sys.argv[1], "rb").read()
 assert data[:8] == b"\x89PNG\r\n\x1a\n"
 width, height, depth, colour_type = struct.unpack(">IIBB", data[16:26])
 assert (width, height, colour_type) == (640, 480, 3), (width, height, colour_type)
 PY
+}
+
+# The plot: a 640 x 480 indexed PNG; a path that cannot be written gives status 1 after the
+# report; a fault or a frequency that is not positive writes none.
+run --report 14 50 200 5 --plot="$work/band.png"
+[ "$status" -eq 0 ] || fail "plot: status $status $(cat "$work/err")"
+indexed_png "$work/band.png" || fail "plot: not a 640 x 480 indexed PNG"
 # The plot alone changes nothing in the report: the default band is the picture's only.
 grep -q '^  band ' "$work/out" && fail "plot: band tables printed without --sweep"
 run --report 14 50 200 5 --plot="$work/missing/band.png"
@@ -180,6 +177,22 @@ run --report 14 50 200 0 --plot="$work/fault.png"
 [ -e "$work/fault.png" ] && fail "plot at a fault: file written"
 run --report 0 50 200 5 --plot="$work/zero.png"
 [ "$status" -eq 2 ] || fail "plot at F = 0: status $status"
+
+# The Smith chart the same way: a 640 x 480 indexed PNG, status 4 after the report when it cannot
+# be written, none at a fault.
+run --report 14 50 200 5 --smith="$work/smith.png" --plot="$work/band2.png"
+[ "$status" -eq 0 ] || fail "smith: status $status $(cat "$work/err")"
+indexed_png "$work/smith.png" || fail "smith: not a 640 x 480 indexed PNG"
+run --report 14 50 200 5 --smith="$work/missing/smith.png"
+[ "$status" -eq 4 ] || fail "smith into a missing directory: status $status"
+grep -qF "vellaro: cannot write the Smith chart $work/missing/smith.png: " "$work/err" ||
+    fail "smith into a missing directory: stderr $(cat "$work/err")"
+grep -qF "(Q=5.03)" "$work/out" || fail "smith into a missing directory: no report"
+run --report 14 50 200 0 --smith="$work/fault.png"
+[ "$status" -eq 3 ] && [ ! -e "$work/fault.png" ] || fail "smith at a fault: status $status"
+run --report 0 50 200 5 --smith="$work/zero.png"
+[ "$status" -eq 2 ] || fail "smith at F = 0: status $status"
+grep -qF "vellaro: --smith needs a positive frequency" "$work/err" || fail "smith at F = 0: $(cat "$work/err")"
 
 # Paths are joined cleanly: no doubled slash after a directory given with one.
 run --report 14 50 200 5 --spice="$work/slash/"

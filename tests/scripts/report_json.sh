@@ -41,6 +41,10 @@ done <<'CASES'
 0 14 50 10-j200 2 --series=E6 --band=13:15:3 --sweep
 0 14 50 50 5 --series=E12 --sweep
 0 14 200 50 5 --series=E24 --sweep=13:15:5
+0 14 50 200 5 --series=E12 --sweep=13:15:11 --tolerance=5 --samples=2000
+0 14 50 200 -3 --series=E12 --tolerance=5,1 --distribution=normal --samples=500
+0 14 50 200 5 --tolerance=99 --samples=2000
+0 14 35-j20 12.5+j5 5 --series=E12 --sweep=12:16:5 --tolerance=5 --samples=1000
 3 0 50 200 5
 3 14 50 200 0 --series=E12
 3 14 -200 -50 5

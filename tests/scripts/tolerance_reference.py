@@ -7,7 +7,8 @@ usage: tolerance_reference.py < JOB.json > COUNTS.json
 
 JOB: {"samples", "seed", "distribution": "uniform" | "normal", "inductor_tolerance",
 "capacitor_tolerance", "parts": [{"kind", "placement", "value"}] from the source side (kind
-"wire" for no part), "at_f": POINT, "band": [POINT, ...]}, POINT = {"f_hz", "z1": [re, im],
+"wire" for no part; an optional "loss", a series resistance in ohms that stays as it is
+when the value is drawn), "at_f": POINT, "band": [POINT, ...]}, POINT = {"f_hz", "z1": [re, im],
 "z2": [re, im]}. Each present part is drawn independently: uniform within +-tolerance, or normal
 with the tolerance as 3 sigma, values beyond it drawn again. VSWR from |Gamma| = |Zin - Z1*| /
 |Zin + Z1|.
@@ -27,6 +28,7 @@ def input_impedance(parts, z2, f_hz):
                 z = 0j
             continue
         x = 1j * w * part["value"] if part["kind"] == "inductor" else 1 / (1j * w * part["value"])
+        x += part.get("loss", 0)
         z = z + x if part["placement"] == "series" else z * x / (z + x)
     return z
 

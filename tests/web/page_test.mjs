@@ -178,7 +178,8 @@ test('the worked example typed into the page gives the desktop screen and report
     assert.deepEqual(foreign_requests, []);
 });
 
-test('the band and its plot are those of vellaro --report --sweep --plot', async () => {
+test('the band, its plot and the Smith chart are those of vellaro --report --sweep --plot --smith',
+     async () => {
     await fresh_page();
     await type_lines(['14', '50', '200', '5']);
     await page.keyboard.press('Enter');
@@ -186,23 +187,34 @@ test('the band and its plot are those of vellaro --report --sweep --plot', async
     const plain = await page.textContent('#report');
     await page.check('#band');
     await page.check('#plot');
-    await page.waitForFunction(() => !document.getElementById('plot-picture').hidden);
+    await page.check('#smith');
+    await page.waitForFunction(() => !document.getElementById('plot-picture').hidden &&
+                                     !document.getElementById('smith-picture').hidden);
     const plot = path.join(work, 'plot.png');
-    const band = desktop_report(['14', '50', '200', '5', '--sweep', '--plot=' + plot]);
+    const smith = path.join(work, 'smith.png');
+    const band = desktop_report(['14', '50', '200', '5', '--sweep', '--plot=' + plot,
+                                 '--smith=' + smith]);
     assert.equal(band.status, 0);
     assert.equal(await page.textContent('#report'), band.text);
     assert_same_screen(await canvas_pixels('plot-picture'), png_pixels(plot), 'band plot');
-    const [download] = await Promise.all([page.waitForEvent('download'),
-                                          page.click('#save-plot')]);
-    const saved = path.join(work, 'saved-plot.png');
-    await download.saveAs(saved);
-    assert_same_screen(png_pixels(saved), png_pixels(plot), 'saved plot');
+    assert_same_screen(await canvas_pixels('smith-picture'), png_pixels(smith), 'Smith chart');
+    for (const [button, expected] of [['#save-plot', plot], ['#save-smith', smith]]) {
+        const [download] = await Promise.all([page.waitForEvent('download'),
+                                              page.click(button)]);
+        const saved = path.join(work, 'saved-picture.png');
+        await download.saveAs(saved);
+        assert_same_screen(png_pixels(saved), png_pixels(expected), 'saved ' + button);
+    }
     await page.uncheck('#band');
     await page.uncheck('#plot');
+    await page.uncheck('#smith');
     await page.waitForFunction((before) => document.getElementById('report').textContent === before,
                                plain);
-    assert.equal(await page.isVisible('#plot-picture'), false);
+    for (const picture of ['#plot-picture', '#smith-picture']) {
+        assert.equal(await page.isVisible(picture), false);
+    }
     assert.equal(await page.isDisabled('#save-plot'), true);
+    assert.equal(await page.isDisabled('#save-smith'), true);
 });
 
 test('the text cursor lies over the screen at the prompt, outside its pixels', async () => {
