@@ -3,7 +3,9 @@
 #include "platform/core/number_reader.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -60,9 +62,51 @@ std::string termination_problem_of(std::string_view word, std::size_t j_at, floa
     return {};
 }
 
+// A word that names a Touchstone file: ".s1p" (any port count and case) or ".ts" at its end.
+bool names_a_file(std::string_view word) {
+    const std::size_t dot = word.find_last_of('.');
+    if (dot == std::string_view::npos) {
+        return false;
+    }
+    std::string extension;
+    for (char c : word.substr(dot + 1)) {
+        extension += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const bool ports = extension.size() >= 3 && extension.front() == 's' &&
+                       extension.back() == 'p' &&
+                       extension.find_first_not_of("0123456789", 1) == extension.size() - 1;
+    return ports || extension == "ts";
+}
+
+// A termination measured: the file's impedance at F (read before R1 and R2) designs the
+// networks, the file itself stays for the report.
+std::string read_measured_value(std::size_t index, std::string_view word, report_inputs& inputs) {
+    auto measured = std::make_shared<measured_termination>();
+    std::string problem = read_measured_termination(std::string(word), *measured);
+    if (problem.empty()) {
+        problem =
+            measured_termination_error(*measured, names[index], frequency_hz(inputs), std::nullopt);
+    }
+    if (!problem.empty()) {
+        return problem.starts_with(names[index]) ? problem
+                                                 : std::string(names[index]) + " " + problem;
+    }
+    const termination z = measured_termination_at(*measured, frequency_hz(inputs));
+    *value_slot(inputs, index) = static_cast<float>(z.resistance_ohms);
+    *reactance_slot(inputs, index) = static_cast<float>(z.reactance_ohms);
+    inputs.measured[index - 1] = std::move(measured);
+    return {};
+}
+
 std::string read_value(std::size_t index, std::string_view word, report_inputs& inputs) {
     const std::string quoted = std::string(names[index]) + " '" + std::string(word) + "' ";
     float* reactance = reactance_slot(inputs, index);
+    if (reactance != nullptr) {
+        inputs.measured[index - 1] = nullptr;
+        if (names_a_file(word)) {
+            return read_measured_value(index, word, inputs);
+        }
+    }
     const std::size_t j_at = word.find_first_of("jJ");
     std::string problem;
     if (reactance != nullptr && j_at != std::string_view::npos) {

@@ -1,5 +1,7 @@
 #include "app/number_text.h"
 
+#include <cmath>
+
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -36,4 +38,13 @@ std::string formatted(const char* format, double value) {
         text.erase(0, 1);
     }
     return text;
+}
+
+std::string impedance_text(std::complex<double> z) {
+    if (std::isinf(z.real())) {
+        return "open circuit";
+    }
+    const char* sign =
+        std::signbit(z.imag()) && formatted("%.6g", z.imag()) != "0" ? " - j" : " + j";
+    return formatted("%.6g", z.real()) + sign + formatted("%.6g", std::abs(z.imag())) + " ohm";
 }

@@ -4,6 +4,7 @@
 // (calc/network_description.h).
 #pragma once
 
+#include <complex>
 #include <string>
 
 // The shortest text that reads back as the same float: 14, 0.1, 1.7320508.
@@ -15,3 +16,5 @@ void append_double_text(std::string& out, double value);
 // A figure in fixed or general notation; a negative zero (a value that rounds to zero from
 // below) is written without its sign.
 std::string formatted(const char* format, double value);
+// "49.9945 + j0.00465113 ohm", six significant figures; "open circuit" for an infinite part.
+std::string impedance_text(std::complex<double> z);

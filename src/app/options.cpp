@@ -244,6 +244,10 @@ std::string apply_spice(parse_state& state, const char* value) {
     return take_path(state.options.report.spice_directory, value, "spice", "a directory");
 }
 
+std::string apply_touchstone(parse_state& state, const char* value) {
+    return take_path(state.options.report.touchstone_directory, value, "touchstone", "a directory");
+}
+
 std::string apply_sweep(parse_state& state, const char* value) {
     state.options.report.sweep = sweep_request{};
     // Only --sweep= has a value: a bare --sweep is the band around F.
@@ -368,6 +372,9 @@ constexpr auto option_table = std::to_array<command_option>({
      "E6 E12 E24", apply_series},
     {"spice", 0, option_argument::required, mode_report, "--spice=DIR",
      "    --spice=DIR       write one SPICE netlist per network into DIR\n", "<dir>", apply_spice},
+    {"touchstone", 0, option_argument::required, mode_report, "--touchstone=DIR",
+     "    --touchstone=DIR  write each network's S-parameters over the sweep into DIR\n", "<dir>",
+     apply_touchstone},
     {"sweep", 0, option_argument::optional, mode_reports, "--sweep[=F1:F2[:N]]",
      "    --sweep[=F1:F2[:N]]\n"
      "                      each network over F1 to F2 MHz in N points (bare: 0.5 F to\n"

@@ -2,6 +2,7 @@
 
 #include "app/report_output.h"
 #include "app/report_plot.h"
+#include "app/report_touchstone.h"
 #include "app/smith_chart.h"
 #include "app/spice_netlist.h"
 #include "calc/designs.h"
@@ -82,28 +83,74 @@ std::string netlist_of(const part_choice& choice, const report_inputs& inputs,
     return spice_netlist(circuit);
 }
 
-// Writes the netlists; the paths written, or an error line for standard error.
-bool write_netlists(const std::string& directory, const design_report& report,
-                    std::vector<std::string>& paths, std::string& error_line) {
-    std::string reason;
-    if (!make_directory(directory, reason)) {
-        error_line = "vellaro: cannot make the directory " + directory + ": " + reason + "\n";
-        return false;
+// A set of files asked for: its directory, its files, what they are called, where the paths
+// written go.
+struct file_set {
+    const std::string& directory;
+    std::vector<report_file> files;
+    const char* what;
+    std::vector<std::string>& paths;
+};
+
+// "the netlists", "the Touchstone files", "the netlists and the Touchstone files".
+std::string sets_named(const std::vector<file_set>& sets) {
+    std::string names;
+    for (const file_set& set : sets) {
+        names += (names.empty() ? "the " : " and the ") + std::string(set.what);
     }
-    const std::vector<netlist_file> netlists = report_netlists(report);
+    return names;
+}
+
+// Writes every file of the sets, all or none; the paths written, or an error line for standard
+// error.
+bool write_file_sets(const std::vector<file_set>& sets, std::string& error_line) {
+    std::string reason;
     std::vector<file_to_write> files;
-    for (const netlist_file& file : netlists) {
-        files.push_back({(std::filesystem::path(directory) / file.file_name).string(), file.text});
+    std::vector<std::size_t> set_of_file;
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+        if (!make_directory(sets[s].directory, reason)) {
+            error_line =
+                "vellaro: cannot make the directory " + sets[s].directory + ": " + reason + "\n";
+            return false;
+        }
+        for (const report_file& file : sets[s].files) {
+            files.push_back(
+                {(std::filesystem::path(sets[s].directory) / file.file_name).string(), file.text});
+            set_of_file.push_back(s);
+        }
     }
     // All or none: a failure leaves no set half replaced.
     if (!write_files_all_or_none(files, reason)) {
-        error_line = "vellaro: cannot write the netlists: " + reason + "\n";
+        error_line = "vellaro: cannot write " + sets_named(sets) + ": " + reason + "\n";
         return false;
     }
-    for (const file_to_write& file : files) {
-        paths.push_back(file.path);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        sets[set_of_file[i]].paths.push_back(files[i].path);
     }
     return true;
+}
+
+// The netlists and the Touchstone files the request asks for, written all or none.
+bool write_report_files(const report_request& request, const design_report& report,
+                        written_files& written, std::string& error_line) {
+    std::vector<file_set> sets;
+    if (!request.spice_directory.empty()) {
+        sets.push_back(
+            {request.spice_directory, report_netlists(report), "netlists", written.netlists});
+    }
+    if (!request.touchstone_directory.empty()) {
+        std::vector<report_file> files;
+        std::string reason;
+        const sweep_band band =
+            band_of(request.sweep.value_or(sweep_request{}), request.inputs.f_mhz);
+        if (!report_touchstone_files(report, band, files, reason)) {
+            error_line = "vellaro: cannot write the Touchstone files: " + reason + "\n";
+            return false;
+        }
+        sets.push_back({request.touchstone_directory, std::move(files), "Touchstone files",
+                        written.touchstone});
+    }
+    return sets.empty() || write_file_sets(sets, error_line);
 }
 
 } // namespace
@@ -135,29 +182,42 @@ sweep_band band_of(const sweep_request& sweep, float f_mhz) {
 
 std::string report_request_error(const report_request& request) {
     const report_inputs& in = request.inputs;
-    const char* needs_band = !request.spice_directory.empty() ? "--spice"
-                             : request.sweep                  ? "--sweep"
-                             : !request.plot_path.empty()     ? "--plot"
-                             : !request.smith_path.empty()    ? "--smith"
-                             : request.band                   ? "--band"
-                             : request.tolerance              ? "--tolerance"
-                                                              : nullptr;
+    const char* needs_band = !request.spice_directory.empty()        ? "--spice"
+                             : !request.touchstone_directory.empty() ? "--touchstone"
+                             : request.sweep                         ? "--sweep"
+                             : !request.plot_path.empty()            ? "--plot"
+                             : !request.smith_path.empty()           ? "--smith"
+                             : request.band                          ? "--band"
+                             : request.tolerance                     ? "--tolerance"
+                                                                     : nullptr;
     if (needs_band != nullptr && !(in.f_mhz > 0.0f)) {
         return std::string(needs_band) +
                " needs a positive frequency (F = " + float_text(in.f_mhz) + ")";
+    }
+    // Over a band the figures would come from the load's series model at F, not from the file:
+    // a made-up load is what a measured one is there to replace.
+    const char* over_band = request.sweep                 ? "--sweep"
+                            : !request.plot_path.empty()  ? "--plot"
+                            : !request.smith_path.empty() ? "--smith"
+                            : request.band                ? "--band"
+                                                          : nullptr;
+    if (over_band != nullptr && (in.measured[0] || in.measured[1])) {
+        return std::string(over_band) +
+               " cannot be used with a measured termination yet: the band would not be the "
+               "file's";
     }
     return {};
 }
 
 void write_report(output_sink& sink, const report_request& request, const design_report& report,
-                  const std::vector<std::string>& netlist_paths) {
+                  const written_files& files) {
     if (request.json) {
-        write_report_json(sink, report, netlist_paths);
+        write_report_json(sink, report, files);
     } else if (request.csv) {
         sink.text += report_csv_header(request.sweep.has_value(), request.tolerance.has_value()) +
                      report_csv_row(1, report);
     } else {
-        write_report_text(sink, report, netlist_paths);
+        write_report_text(sink, report, files);
     }
 }
 
@@ -167,8 +227,7 @@ std::vector<netlist_file> report_netlists(const design_report& report) {
         if (!network.complete) {
             continue;
         }
-        const std::string heading = "vellaro network " + std::to_string(network.network->number) +
-                                    ", " + std::string(network.network->name) + ": ";
+        const std::string heading = report_file_heading(network) + ": ";
         const std::string name(network.network->netlist_name);
         if (!network.not_designed.empty()) {
             continue;
@@ -180,7 +239,7 @@ std::vector<netlist_file> report_netlists(const design_report& report) {
         if (standard && standard->missing_label.empty()) {
             // Beside the printed network's: network1_pi_E12_best.cir.
             const std::string series(e_series_name(*report.settings.series));
-            files.push_back({name.substr(0, name.size() - 4) + "_" + series + "_best.cir",
+            files.push_back({report_file_base(network) + "_" + series + "_best.cir",
                              netlist_of(standard->best, report.inputs,
                                         heading + series + " best: " + standard->best.line)});
         }
@@ -196,11 +255,10 @@ int run_report(const report_request& request) {
     }
 
     const design_report report = make_design_report(in, settings_of(request, in.f_mhz));
-    std::vector<std::string> paths;
+    written_files paths;
     std::string write_error;
-    // A faulted run writes no netlists: a failed command leaves no half set of files behind.
-    const bool written = report.fault || request.spice_directory.empty() ||
-                         write_netlists(request.spice_directory, report, paths, write_error);
+    // A faulted run writes no files: a failed command leaves no half set of files behind.
+    const bool written = report.fault || write_report_files(request, report, paths, write_error);
     // The pictures show the sweep's band, or the default band without --sweep.
     const sweep_band band = band_of(request.sweep.value_or(sweep_request{}), in.f_mhz);
     std::string plot_error;
@@ -243,11 +301,13 @@ int run_report(const report_request& request) {
 
 std::string report_help_text() {
     return "usage: vellaro --report F R1 R2 Q [--series=E6|E12|E24] [--spice=DIR]\n"
-           "                      [--sweep[=F1:F2[:N]]] [--plot=FILE.png] [--qu=QL[,QC]]\n"
-           "                      [--band=F1:F2[:N]] [--smith=FILE.png] [--power=W]\n"
-           "                      [--tolerance=TL[,TC] [--distribution=uniform|normal]\n"
-           "                      [--samples=N] [--seed=S] [--threads=N]] [--json | --csv]\n"
-           "       vellaro --report - [the same options but --spice, --plot and --smith]\n"
+           "                      [--touchstone=DIR] [--sweep[=F1:F2[:N]]] [--plot=FILE.png]\n"
+           "                      [--qu=QL[,QC]] [--band=F1:F2[:N]] [--smith=FILE.png]\n"
+           "                      [--power=W] [--tolerance=TL[,TC]\n"
+           "                      [--distribution=uniform|normal] [--samples=N] [--seed=S]\n"
+           "                      [--threads=N]] [--json | --csv]\n"
+           "       vellaro --report - [the same options but --spice, --touchstone, --plot,\n"
+           "                          --smith]\n"
            "\n"
            "Designs the four networks that match R1 to R2 ohms (in either order) at F MHz\n"
            "for the loaded Q asked for, without the dialogue, and prints one block per\n"
@@ -264,6 +324,12 @@ std::string report_help_text() {
            "'exact:' gives the same parts in full single precision as the search left them,\n"
            "with their own check: how much of a mismatch is the screen's rounding.\n"
            "Numbers are written as at the prompts: 14, 3.5, 1e-3, -3; they must be finite.\n"
+           "R1 or R2 may be a measured termination, a 1-port Touchstone file named by a\n"
+           "word ending in .s1p (or .ts): its impedance at F, with the reflection\n"
+           "interpolated linearly between the file's two nearest points, designs the\n"
+           "networks; F outside the file, a load without resistance there, a 2-port or a\n"
+           "broken file is a usage error naming the file (and the line); --sweep, --plot,\n"
+           "--smith and --band are refused with it for now.\n"
            "R1 and R2 may be complex, R+jX or R-jX ohms at F (35-j20, 12.5+j5; R > 0): the\n"
            "match is then the conjugate match, Gamma = (Zin - Z1*) / (Zin + Z1), each\n"
            "termination's reactance absorbed into the part touching it (a part may then be\n"
@@ -296,6 +362,16 @@ std::string report_help_text() {
            "                       with --series also network1_pi_E12_best.cir ... of the\n"
            "                       best standard choice; with --qu they carry the parts'\n"
            "                       loss resistances\n"
+           "  --touchstone=DIR     write each network into DIR (made when missing) as a\n"
+           "                       Touchstone 1.1 two-port of its S-parameters over the\n"
+           "                       sweep's points (the default band without --sweep):\n"
+           "                       network1_pi.s2p ... network4_series_c.s2p; port 1 at\n"
+           "                       the R1 terminal, port 2 at the R2 terminal, both on\n"
+           "                       50 ohm ('# MHz S RI R 50': renormalised to R1 and R2,\n"
+           "                       S11 is the match's reflection); the design's parts in\n"
+           "                       full single precision (the 'exact:' line), with --qu\n"
+           "                       their losses, with --series also ..._E12_best.s2p;\n"
+           "                       netlists and these files are written all or none\n"
            "  --sweep[=F1:F2[:N]]  each network of printed parts over the band F1 to F2 MHz\n"
            "                       in N points (default 201; a bare --sweep is 0.5 F to\n"
            "                       1.5 F): return loss, |Gamma|, VSWR and transducer gain\n"
@@ -363,12 +439,12 @@ std::string report_help_text() {
            "line (2 no design, 3 arithmetic fault), or 7 when standard input could not be\n"
            "read.\n"
            "\n"
-           "Exit status: 0 done; 1 a netlist could not be written; 2 usage error, or\n"
-           "--spice, --sweep, --plot, --smith, --band or --tolerance with F not positive,\n"
-           "or --plot or --smith naming standard output; 3 arithmetic fault: a network the\n"
-           "values cannot make ends the report after the lines made so far, with the\n"
-           "screen's fault lines on standard error, and no file is written; 4 the plot or\n"
-           "the Smith chart could not be written.\n"
+           "Exit status: 0 done; 1 a netlist or a Touchstone file could not be written;\n"
+           "2 usage error, or --spice, --touchstone, --sweep, --plot, --smith, --band or\n"
+           "--tolerance with F not positive, or --plot or --smith naming standard output;\n"
+           "3 arithmetic fault: a network the values cannot make ends the report after the\n"
+           "lines made so far, with the screen's fault lines on standard error, and no file\n"
+           "is written; 4 the plot or the Smith chart could not be written.\n"
            "\n"
            "A tolerance run that takes over a second shows its progress on standard error\n"
            "when that is a terminal.\n";

@@ -7,6 +7,7 @@
 // --report - (report_batch.h) runs many designs.
 #pragma once
 
+#include "app/report_files.h"
 #include "app/report_networks.h"
 
 #include <optional>
@@ -26,7 +27,8 @@ struct sweep_request {
 struct report_request {
     report_inputs inputs;
     std::optional<e_series> series;
-    std::string spice_directory; // empty: no netlists
+    std::string spice_directory;      // empty: no netlists
+    std::string touchstone_directory; // empty: no Touchstone files
     bool json = false;
     bool csv = false;   // --csv: a header and one row per design
     bool batch = false; // --report -: the designs from standard input, one per line
@@ -49,14 +51,12 @@ sweep_band band_of(const sweep_request& sweep, float f_mhz);
 // sweep, a plot or tolerances for a frequency that is not positive. Empty when the request is fine.
 std::string report_request_error(const report_request& request);
 
-struct netlist_file {
-    std::string file_name; // fixed names: network1_pi.cir ..., network1_pi_E12_best.cir ...
-    std::string text;
-};
+using netlist_file = report_file;
 // The report in the form the request asks for (text, --json or --csv), onto the end of the sink.
 struct output_sink;
+struct written_files;
 void write_report(output_sink& sink, const report_request& request, const design_report& report,
-                  const std::vector<std::string>& netlist_paths);
+                  const written_files& files);
 
 // One netlist per network of a complete report, of its printed parts; with a series also one
 // of the best standard choice.

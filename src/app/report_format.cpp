@@ -10,6 +10,13 @@
 #include <cstring>
 #include <limits>
 
+std::string termination_text(float r, float x) {
+    if (x == 0.0f) {
+        return float_text(r) + " ohm";
+    }
+    return float_text(r) + (x < 0.0f ? " - j" : " + j") + float_text(std::abs(x)) + " ohm";
+}
+
 std::string decibels(double value, const char* format) {
     if (std::isinf(value)) {
         return value > 0 ? "infinite" : "-infinite";

@@ -5,9 +5,12 @@
 #include "app/number_text.h"
 #include "app/report_networks.h"
 
+#include <complex>
 #include <string>
 #include <string_view>
 
+// "35 - j20 ohm": a termination as typed; "50 ohm" for a pure resistance.
+std::string termination_text(float r, float x);
 // A figure in dB, or "infinite" / "-infinite".
 std::string decibels(double value, const char* format);
 // The shortest text that reads back as the same double; "infinity" / "-infinity" as JSON

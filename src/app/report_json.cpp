@@ -417,6 +417,23 @@ void write_megahertz(json_writer& w, std::string_view key, double hz) {
     }
 }
 
+// The file a termination was read from and its impedance at F in full precision; null for a
+// value typed.
+void write_measured(json_writer& w, const report_inputs& in, std::size_t index) {
+    json_key(w, "measured");
+    const std::shared_ptr<const measured_termination>& measured = in.measured[index];
+    if (!measured) {
+        json_raw(w, "null");
+        return;
+    }
+    const termination z = measured_termination_at(*measured, frequency_hz(in));
+    json_open_object(w);
+    json_text_member(w, "file", measured->file_name);
+    json_double_member(w, "re", z.resistance_ohms);
+    json_double_member(w, "im", z.reactance_ohms);
+    json_close(w);
+}
+
 void write_inputs(json_writer& w, const design_report& report) {
     const report_inputs& in = report.inputs;
     json_key(w, "inputs", root_indent);
@@ -426,13 +443,14 @@ void write_inputs(json_writer& w, const design_report& report) {
         json_key(w, key);
         write_float(w, value);
     }
-    for (const auto& [key, r, x] : {std::tuple{"z1", in.r1, in.x1}, {"z2", in.r2, in.x2}}) {
-        json_key(w, key);
+    for (std::size_t i = 0; i < in.measured.size(); ++i) {
+        json_key(w, i == 0 ? "z1" : "z2");
         json_open_object(w);
         json_key(w, "re");
-        write_float(w, r);
+        write_float(w, i == 0 ? in.r1 : in.r2);
         json_key(w, "im");
-        write_float(w, x);
+        write_float(w, i == 0 ? in.x1 : in.x2);
+        write_measured(w, in, i);
         json_close(w);
     }
     json_close(w);
@@ -480,10 +498,19 @@ void write_settings(json_writer& w, const report_settings& settings) {
     }
 }
 
+void write_paths(json_writer& w, std::string_view key, const std::vector<std::string>& paths) {
+    json_key(w, key, root_indent);
+    json_open_array(w);
+    for (const std::string& path : paths) {
+        json_element(w);
+        json_text(w, path);
+    }
+    json_close(w);
+}
+
 } // namespace
 
-void write_report_members(json_writer& w, const design_report& report,
-                          const std::vector<std::string>& netlist_paths) {
+void write_report_members(json_writer& w, const design_report& report, const written_files& files) {
     json_raw_member(w, "schema", std::to_string(report_json_schema), root_indent);
     write_inputs(w, report);
     write_settings(w, report.settings);
@@ -502,27 +529,20 @@ void write_report_members(json_writer& w, const design_report& report,
         json_raw(w, "null");
         json_raw_member(w, "fault_kind", "null");
     }
-    json_key(w, "netlists", root_indent);
-    json_open_array(w);
-    for (const std::string& path : netlist_paths) {
-        json_element(w);
-        json_text(w, path);
-    }
-    json_close(w);
+    write_paths(w, "netlists", files.netlists);
+    write_paths(w, "touchstone_files", files.touchstone);
 }
 
-void write_report_json(output_sink& sink, const design_report& report,
-                       const std::vector<std::string>& netlist_paths) {
+void write_report_json(output_sink& sink, const design_report& report, const written_files& files) {
     json_writer w{sink.text, false, {}, &sink};
     json_open_object(w);
-    write_report_members(w, report, netlist_paths);
+    write_report_members(w, report, files);
     json_close(w, 0);
     sink.text += '\n';
 }
 
-std::string report_json(const design_report& report,
-                        const std::vector<std::string>& netlist_paths) {
+std::string report_json(const design_report& report, const written_files& files) {
     output_sink sink;
-    write_report_json(sink, report, netlist_paths);
+    write_report_json(sink, report, files);
     return std::move(sink.text);
 }

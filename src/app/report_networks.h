@@ -4,6 +4,7 @@
 // when asked), with part losses and stress when asked.
 #pragma once
 
+#include "app/measured_termination.h"
 #include "app/report_tolerance.h"
 #include "calc/arithmetic_fault.h"
 #include "calc/band_sweep.h"
@@ -15,6 +16,7 @@
 
 #include <array>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,8 @@
 
 // R1 and R2 are the terminations' resistances as the screen's designs take them; x1 and x2
 // their reactances at F (0: a pure resistance, as the screen's inputs always are).
+// A termination named by its file (app/measured_termination.h) has its impedance at F here and
+// the file beside it.
 struct report_inputs {
     float f_mhz = 0.0f;
     float r1 = 0.0f;
@@ -29,6 +33,8 @@ struct report_inputs {
     float q_target = 0.0f;
     float x1 = 0.0f;
     float x2 = 0.0f;
+    // The measured files of Z1 and Z2; null for a value typed as a number.
+    std::array<std::shared_ptr<const measured_termination>, 2> measured{};
 };
 
 // Z1 = R1 + jX1 at the R1 terminal and Z2 = R2 + jX2 at the R2 terminal.

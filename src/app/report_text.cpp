@@ -7,15 +7,6 @@
 
 namespace {
 
-std::string impedance_text(std::complex<double> z) {
-    if (std::isinf(z.real())) {
-        return "open circuit";
-    }
-    const char* sign =
-        std::signbit(z.imag()) && formatted("%.6g", z.imag()) != "0" ? " - j" : " + j";
-    return formatted("%.6g", z.real()) + sign + formatted("%.6g", std::abs(z.imag())) + " ohm";
-}
-
 std::string figures_text(const match_figures& check) {
     std::string text = "Zin = " + impedance_text(check.input_impedance);
     text += ", |Gamma| = " + formatted("%.6f", check.reflection_magnitude);
@@ -302,14 +293,6 @@ std::string real_heading(const design_report& report) {
            "R1)\n";
 }
 
-// "35 - j20 ohm": a termination as typed.
-std::string termination_text(float r, float x) {
-    if (x == 0.0f) {
-        return float_text(r) + " ohm";
-    }
-    return float_text(r) + (x < 0.0f ? " - j" : " + j") + float_text(std::abs(x)) + " ohm";
-}
-
 // Over a band a termination is R in series with the part that has its reactance at F.
 std::string model_text(std::string_view name, const termination& z, double f_hz) {
     const termination_model model = series_model_of(z, f_hz);
@@ -409,6 +392,34 @@ void write_network_text(output_sink& sink, const network_report& network,
     }
 }
 
+// "SPICE netlists: a.cir b.cir", a line; nothing when there are none.
+std::string paths_text(std::string_view heading, const std::vector<std::string>& paths) {
+    if (paths.empty()) {
+        return {};
+    }
+    std::string text(heading);
+    for (const std::string& path : paths) {
+        text += ' ';
+        text += path;
+    }
+    return text + "\n";
+}
+
+// "Z2 measured: antenna.s1p, at F 108.5 - j15.6 ohm ...", a line per termination named by its
+// file.
+std::string measured_text(const report_inputs& in) {
+    std::string text;
+    for (std::size_t i = 0; i < in.measured.size(); ++i) {
+        if (const std::shared_ptr<const measured_termination>& measured = in.measured[i]) {
+            const termination z = measured_termination_at(*measured, frequency_hz(in));
+            text += (i == 0 ? "Z1 measured: " : "Z2 measured: ") + measured->file_name + ", at F " +
+                    impedance_text({z.resistance_ohms, z.reactance_ohms}) +
+                    " (its reflection interpolated linearly between the file's points)\n";
+        }
+    }
+    return text;
+}
+
 std::string tolerance_heading(const tolerance_settings& tolerance) {
     const bool normal = tolerance.distribution == tolerance_distribution::normal;
     return "Tolerance: inductors within +-" + float_text(tolerance.inductor_percent) +
@@ -422,11 +433,11 @@ std::string tolerance_heading(const tolerance_settings& tolerance) {
 
 } // namespace
 
-void write_report_text(output_sink& sink, const design_report& report,
-                       const std::vector<std::string>& netlist_paths) {
+void write_report_text(output_sink& sink, const design_report& report, const written_files& files) {
     const report_inputs& in = report.inputs;
     std::string& text = sink.text;
     text += in.x1 == 0.0f && in.x2 == 0.0f ? real_heading(report) : complex_heading(report);
+    text += measured_text(in);
     if (const std::optional<unloaded_q>& losses = report.settings.losses) {
         const auto qu_text = [](double qu) {
             return std::isinf(qu) ? std::string("ideal") : "Qu " + formatted("%g", qu);
@@ -449,19 +460,13 @@ void write_report_text(output_sink& sink, const design_report& report,
         write_network_text(sink, network, report);
         sink_boundary(sink);
     }
-    if (!netlist_paths.empty()) {
-        text += "\nSPICE netlists:";
-        for (const std::string& path : netlist_paths) {
-            text += ' ';
-            text += path;
-        }
-        text += "\n";
-    }
+    text += paths_text("\nSPICE netlists:", files.netlists);
+    text += paths_text(files.netlists.empty() ? "\nTouchstone files:" : "Touchstone files:",
+                       files.touchstone);
 }
 
-std::string report_text(const design_report& report,
-                        const std::vector<std::string>& netlist_paths) {
+std::string report_text(const design_report& report, const written_files& files) {
     output_sink sink;
-    write_report_text(sink, report, netlist_paths);
+    write_report_text(sink, report, files);
     return std::move(sink.text);
 }

@@ -9,7 +9,7 @@
 
 inline constexpr int status_normal_end = 0;
 inline constexpr int status_input_ended = 1;       // the dialogue
-inline constexpr int status_files_not_written = 1; // the report: a netlist
+inline constexpr int status_files_not_written = 1; // the report: a netlist, a Touchstone file
 inline constexpr int status_usage_error = 2;
 inline constexpr int status_arithmetic_fault = 3;
 inline constexpr int status_png_not_written = 4; // the screenshot, the report's plot

@@ -321,22 +321,16 @@ TEST(CommandLine, ErrorTextPointsToHelp) {
 
 // A value each option accepts, so that only the mode can make it a mistake.
 std::string accepted_form(const command_option& entry) {
-    static const std::map<std::string_view, std::string_view> values{{"display", "window"},
-                                                                     {"input", "window"},
-                                                                     {"screenshot", "a.png"},
-                                                                     {"series", "E12"},
-                                                                     {"spice", "nets"},
-                                                                     {"plot", "a.png"},
-                                                                     {"smith", "a.png"},
-                                                                     {"qu", "100"},
-                                                                     {"power", "5"},
-                                                                     {"sweep", "1:2"},
-                                                                     {"band", "13:15"},
-                                                                     {"tolerance", "5"},
-                                                                     {"distribution", "normal"},
-                                                                     {"samples", "100"},
-                                                                     {"seed", "7"},
-                                                                     {"threads", "2"}};
+    static const std::map<std::string_view, std::string_view> values{
+        {"display", "window"},   {"input", "window"},
+        {"screenshot", "a.png"}, {"series", "E12"},
+        {"spice", "nets"},       {"plot", "a.png"},
+        {"smith", "a.png"},      {"touchstone", "s2p"},
+        {"qu", "100"},           {"power", "5"},
+        {"sweep", "1:2"},        {"band", "13:15"},
+        {"tolerance", "5"},      {"distribution", "normal"},
+        {"samples", "100"},      {"seed", "7"},
+        {"threads", "2"}};
     const std::string name = "--" + std::string(entry.name);
     if (entry.argument == option_argument::none) {
         return name;

@@ -21,6 +21,22 @@ wait_file() {
     return 1
 }
 
+# skrf_python: a Python that imports scikit-rf (Debian's python3-scikit-rf, in the system Python,
+# which a python3 earlier on PATH may not see) into $python; else exits 77, or 1 in CI, which
+# installs it (tools/packages.txt): missing there, it is a failure, not a skip.
+skrf_python() {
+    python=""
+    for candidate in python3 /usr/bin/python3; do
+        if command -v "$candidate" >/dev/null && "$candidate" -c "import skrf" >/dev/null 2>&1; then
+            python=$candidate
+            return 0
+        fi
+    done
+    echo "scikit-rf is not installed (python3-scikit-rf)"
+    [ "${CI:-}" = true ] && exit 1
+    exit 77
+}
+
 # usage_errors VELLARO [WORDS...]: for each line "MESSAGE|ARGUMENTS" of standard input, vellaro
 # run with WORDS and then ARGUMENTS ends with status 2, says "vellaro: MESSAGE" and points to
 # --help on standard error, and writes nothing on standard output.

@@ -93,7 +93,7 @@ done <<'CASES'
 --display |auto plain text window 
 --series=E|E12 E24 E6 
 --report 14 50 200 5 --j|--json 
--|--band= --csv --display= --distribution= --help --input= --json --plot= --power= --qu= --report --samples= --screenshot= --seed= --series= --smith= --spice= --sweep --sweep= --threads= --tolerance= --version -V -h 
+-|--band= --csv --display= --distribution= --help --input= --json --plot= --power= --qu= --report --samples= --screenshot= --seed= --series= --smith= --spice= --sweep --sweep= --threads= --tolerance= --touchstone= --version -V -h 
 --distribution=|normal uniform 
 CASES
 

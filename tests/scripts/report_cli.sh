@@ -78,7 +78,8 @@ python3 - "$work/out" <<'PY' || fail "json: content"
 import json, sys
 report = json.load(open(sys.argv[1]))
 assert report["inputs"] == {"f_mhz": 1.8, "r1_ohm": 5, "r2_ohm": 50, "q": 0.5,
-                            "z1": {"re": 5, "im": 0}, "z2": {"re": 50, "im": 0}}, report["inputs"]
+                            "z1": {"re": 5, "im": 0, "measured": None},
+                            "z2": {"re": 50, "im": 0, "measured": None}}, report["inputs"]
 assert report["series"] == "E12"
 assert report["fault"] is None
 nets = report["networks"]
@@ -147,6 +148,32 @@ done
 [ "$(find "$work/set" -name '.*' | wc -l)" -eq 0 ] || fail "netlist set: temporary files left"
 python3 -c 'import json,sys; r=json.load(open(sys.argv[1])); assert r["netlists"] == [], r["netlists"]' \
     "$work/out" || fail "netlist set: JSON lists netlists that were not written"
+
+# Netlists and Touchstone files are one set: a name that cannot be written in either directory
+# leaves both as they were. A fault or a frequency that is not positive writes no file.
+mkdir -p "$work/both/nets" "$work/both/s2p/network3_series_l.s2p"
+echo old >"$work/both/nets/network1_pi.cir"
+echo old >"$work/both/s2p/network1_pi.s2p"
+run --report 14 50 200 5 --spice="$work/both/nets" --touchstone="$work/both/s2p" --json
+[ "$status" -eq 1 ] || fail "netlists and .s2p: status $status"
+grep -qxF "vellaro: cannot write the netlists and the Touchstone files: $work/both/s2p/network3_series_l.s2p: Is a directory" \
+    "$work/err" || fail "netlists and .s2p: stderr $(cat "$work/err")"
+[ "$(cat "$work/both/nets/network1_pi.cir") $(cat "$work/both/s2p/network1_pi.s2p")" = "old old" ] ||
+    fail "netlists and .s2p: a file was replaced"
+[ "$(find "$work/both" -type f | wc -l)" -eq 2 ] || fail "netlists and .s2p: files left: $(find "$work/both")"
+python3 -c 'import json,sys; r=json.load(open(sys.argv[1])); assert r["touchstone_files"] == r["netlists"] == []' \
+    "$work/out" || fail "netlists and .s2p: JSON lists files that were not written"
+run --report 14 50 200 5 --touchstone="$work/s2p_only/"
+[ "$status" -eq 0 ] || fail ".s2p: status $status $(cat "$work/err")"
+[ "$(tail -1 "$work/out")" = "Touchstone files: $work/s2p_only/network1_pi.s2p $work/s2p_only/network2_tee.s2p $work/s2p_only/network3_series_l.s2p $work/s2p_only/network4_series_c.s2p" ] ||
+    fail ".s2p: $(tail -1 "$work/out")"
+run --report 14 50 200 0 --touchstone="$work/s2p_fault"
+[ "$status" -eq 3 ] || fail ".s2p at a fault: status $status"
+run --report -14 50 200 5 --touchstone="$work/s2p_fault"
+[ "$status" -eq 2 ] || fail ".s2p at negative f: status $status"
+[ "$(cat "$work/err")" = "vellaro: --touchstone needs a positive frequency (F = -14)" ] ||
+    fail ".s2p at negative f: $(cat "$work/err")"
+[ -e "$work/s2p_fault" ] && fail ".s2p at a fault or negative f: directory made"
 
 # Whether a file is a 640 x 480 indexed PNG, as the pictures are written.
 indexed_png() {

@@ -16,9 +16,6 @@ from pathlib import Path
 import numpy as np
 import skrf
 
-probe, data, work = sys.argv[1], Path(sys.argv[2]), Path(sys.argv[3])
-failures = []
-
 # scikit-rf reads S-parameters of version 1.1 only: our Z, Y and version 2.0 files are held
 # against the typed load in the calculation tests instead.
 READ_ALIKE = [
@@ -38,7 +35,7 @@ def network_quietly(path):
     return network, said
 
 
-def probe_read(path):
+def probe_read(probe, path):
     out = subprocess.run([probe, "read", str(path)], capture_output=True, text=True, check=True)
     lines = out.stdout.splitlines()
     ports = int(lines[0].split()[1])
@@ -51,21 +48,13 @@ def probe_read(path):
     return rows[:, 0], s
 
 
-for name in READ_ALIKE:
-    theirs, _ = network_quietly(data / name)
-    f, s = probe_read(data / name)
-    if f.shape != theirs.f.shape or np.max(np.abs(f - theirs.f) / theirs.f) > 1e-15:
-        failures.append(f"{name}: frequencies differ from scikit-rf's")
-    elif np.max(np.abs(s - theirs.s)) > 1e-12:
-        failures.append(f"{name}: S differs from scikit-rf's by {np.max(np.abs(s - theirs.s))}")
-
-
 def chain_matrix(parts, f):
-    """ABCD of the ladder at f, parts as (placement, kind, value) from port 1."""
+    """ABCD of the ladder at f, parts as (placement, kind, value[, loss ohms]) from port 1."""
     w = 2 * np.pi * f
     m = np.eye(2, dtype=complex)
-    for placement, kind, value in parts:
+    for placement, kind, value, *loss in parts:
         z = 1j * w * value if kind == "L" else 1 / (1j * w * value)
+        z += loss[0] if loss else 0.0
         step = [[1, z], [0, 1]] if placement == "series" else [[1, 0], [1 / z, 1]]
         m = m @ np.array(step, dtype=complex)
     return m
@@ -79,34 +68,49 @@ def model_s(parts, f, z0):
                      [2 / denominator, (-a + b / z0 - c * z0 + d) / denominator]])
 
 
-# The four networks of 14 MHz, 50 to 200 ohm, Q 5 as printed, a high-pass L, a VHF pi.
-LADDERS = {
-    "pi": "shunt:C:346.1e-12 series:L:0.861e-6 shunt:C:199.1e-12",
-    "tee": "series:L:2.009e-6 shunt:C:85.5e-12 series:L:3.501e-6",
-    "series_l": "series:L:2.842e-6 series:C:69.6e-12 shunt:C:98.5e-12",
-    "series_c": "series:C:131.3e-12 shunt:C:185.8e-12 shunt:L:0.455e-6",
-    "high_pass": "series:C:100e-12 shunt:L:1e-6",
-    "vhf_pi": "shunt:C:12e-12 series:L:0.1e-6 shunt:C:18e-12",
-}
-for name, text in LADDERS.items():
-    parts = [tuple(p.split(":")) for p in text.split()]
-    parts = [(placement, kind, float(value)) for placement, kind, value in parts]
-    path = work / f"{name}.s2p"
-    subprocess.run([probe, "ladder", str(path), "50", "1e6", "300e6", "300", *text.split()],
-                   check=True)
-    network, said = network_quietly(path)
-    if said:
-        failures.append(f"{name}: scikit-rf warns: {said}")
-    if network.f.shape != (300,) or network.f[0] != 1e6 or abs(network.f[-1] - 300e6) > 1e-6:
-        failures.append(f"{name}: frequencies read back as {network.f[:2]} ... {network.f[-1:]}")
-        continue
-    if not np.all(network.z0 == 50):
-        failures.append(f"{name}: reference read back as {network.z0[0]}")
-    worst = max(np.max(np.abs(network.s[i] - model_s(parts, f, 50.0)))
-                for i, f in enumerate(network.f))
-    if worst > 1e-9:
-        failures.append(f"{name}: S differs from the chain-matrix model by {worst}")
+def main(probe, data, work):
+    failures = []
 
-for failure in failures:
-    print("FAIL:", failure, file=sys.stderr)
-sys.exit(1 if failures else 0)
+    for name in READ_ALIKE:
+        theirs, _ = network_quietly(data / name)
+        f, s = probe_read(probe, data / name)
+        if f.shape != theirs.f.shape or np.max(np.abs(f - theirs.f) / theirs.f) > 1e-15:
+            failures.append(f"{name}: frequencies differ from scikit-rf's")
+        elif np.max(np.abs(s - theirs.s)) > 1e-12:
+            failures.append(f"{name}: S differs from scikit-rf's by {np.max(np.abs(s - theirs.s))}")
+
+    # The four networks of 14 MHz, 50 to 200 ohm, Q 5 as printed, a high-pass L, a VHF pi.
+    LADDERS = {
+        "pi": "shunt:C:346.1e-12 series:L:0.861e-6 shunt:C:199.1e-12",
+        "tee": "series:L:2.009e-6 shunt:C:85.5e-12 series:L:3.501e-6",
+        "series_l": "series:L:2.842e-6 series:C:69.6e-12 shunt:C:98.5e-12",
+        "series_c": "series:C:131.3e-12 shunt:C:185.8e-12 shunt:L:0.455e-6",
+        "high_pass": "series:C:100e-12 shunt:L:1e-6",
+        "vhf_pi": "shunt:C:12e-12 series:L:0.1e-6 shunt:C:18e-12",
+    }
+    for name, text in LADDERS.items():
+        parts = [tuple(p.split(":")) for p in text.split()]
+        parts = [(placement, kind, float(value)) for placement, kind, value in parts]
+        path = work / f"{name}.s2p"
+        subprocess.run([probe, "ladder", str(path), "50", "1e6", "300e6", "300", *text.split()],
+                       check=True)
+        network, said = network_quietly(path)
+        if said:
+            failures.append(f"{name}: scikit-rf warns: {said}")
+        if network.f.shape != (300,) or network.f[0] != 1e6 or abs(network.f[-1] - 300e6) > 1e-6:
+            failures.append(f"{name}: frequencies read back as {network.f[:2]} ... {network.f[-1:]}")
+            continue
+        if not np.all(network.z0 == 50):
+            failures.append(f"{name}: reference read back as {network.z0[0]}")
+        worst = max(np.max(np.abs(network.s[i] - model_s(parts, f, 50.0)))
+                    for i, f in enumerate(network.f))
+        if worst > 1e-9:
+            failures.append(f"{name}: S differs from the chain-matrix model by {worst}")
+
+    for failure in failures:
+        print("FAIL:", failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1], Path(sys.argv[2]), Path(sys.argv[3])))

@@ -8,20 +8,7 @@ source "$(dirname "$0")/check_support.bash"
 probe="$(dirname "$vellaro")/tests/touchstone_probe"
 reference="$(dirname "$0")/touchstone_reference.py"
 
-# Debian's scikit-rf is in the system Python, which a python3 earlier on PATH may not see.
-python=""
-for candidate in python3 /usr/bin/python3; do
-    if command -v "$candidate" >/dev/null && "$candidate" -c "import skrf" 2>/dev/null; then
-        python=$candidate
-        break
-    fi
-done
-if [ -z "$python" ]; then
-    echo "scikit-rf is not installed (python3-scikit-rf)"
-    # CI installs it (tools/packages.txt): missing there, it is a failure, not a skip.
-    [ "${CI:-}" = true ] && exit 1
-    exit 77
-fi
+skrf_python
 [ -x "$probe" ] || { fail "no $probe"; finish touchstone_scikit_rf; }
 
 "$python" "$reference" "$probe" "$VELLARO_TESTDATA_DIR/touchstone" "$work" 2> >(grep -v "matplotlib not found" >&2) ||
