@@ -349,84 +349,173 @@ constexpr auto option_table = std::to_array<command_option>({
      "  --display=text      no window: the dialogue on the terminal or standard output\n"
      "  --display=plain     the dialogue line by line without escape sequences, for a\n"
      "                      terminal that cannot place the cursor or is too small\n",
-     "auto window text plain", apply_display},
+     "", "auto window text plain", apply_display},
     {"input", 0, option_argument::required, mode_dialogue, "--input=auto|window",
      "  --input=auto        the values typed into the window when standard input is a\n"
      "                      terminal, else read from standard input (default)\n"
      "  --input=window      always typed into the window, as when started from a menu\n",
-     "auto window", apply_input},
+     "", "auto window", apply_input},
     {"screenshot", 0, option_argument::required, mode_dialogue, "--screenshot=FILE.png",
      "  --screenshot=FILE.png\n"
      "                      at the end of the run write the 640 x 480 screen as a PNG\n",
-     "<png>", apply_screenshot},
+     "", "<png>", apply_screenshot},
     {"report", 0, option_argument::none, mode_every, "",
      "  --report -          the same for many designs: lines 'F R1 R2 Q' from standard\n"
      "                      input, one JSON object per line (or CSV rows with --csv)\n"
      "  --report F R1 R2 Q  no dialogue: print each network's values and the check of\n"
      "                      the printed parts (input impedance, reflection, return\n"
      "                      loss, VSWR); 'vellaro --report --help' tells more\n",
-     "", apply_report},
+     "", "", apply_report},
     {"series", 0, option_argument::required, mode_reports, "--series=E6|E12|E24",
      "    --series=E6|E12|E24\n"
      "                      also round every part to that standard series and check it\n",
+     "  --series=E6|E12|E24  also round every part to the nearest value of that\n"
+     "                       IEC 60063 series (nearest on a logarithmic scale; e12\n"
+     "                       works as well as E12) and check the network of rounded\n"
+     "                       parts; a negative part has no standard value, a part\n"
+     "                       printed as zero that is no part at all (series L, shunt\n"
+     "                       C) stays out; then the best of all combinations of\n"
+     "                       each part's two standard neighbours (below and above),\n"
+     "                       by the return loss at F, or by the worst return loss\n"
+     "                       over --band=F1:F2[:N] (or a --sweep given with its\n"
+     "                       limits; a bare --sweep only displays)\n",
      "E6 E12 E24", apply_series},
     {"spice", 0, option_argument::required, mode_report, "--spice=DIR",
-     "    --spice=DIR       write one SPICE netlist per network into DIR\n", "<dir>", apply_spice},
+     "    --spice=DIR       write one SPICE netlist per network into DIR\n",
+     "  --spice=DIR          write one SPICE netlist per network into DIR (made when\n"
+     "                       missing): network1_pi.cir, network2_tee.cir,\n"
+     "                       network3_series_l.cir, network4_series_c.cir; a source of\n"
+     "                       R1 ohms, the network, a load of R2 ohms, an AC analysis\n"
+     "                       around F; 'ngspice -b FILE' prints Zin and |Gamma|;\n"
+     "                       with --series also network1_pi_E12_best.cir ... of the\n"
+     "                       best standard choice; with --qu they carry the parts'\n"
+     "                       loss resistances\n",
+     "<dir>", apply_spice},
     {"touchstone", 0, option_argument::required, mode_report, "--touchstone=DIR",
-     "    --touchstone=DIR  write each network's S-parameters over the sweep into DIR\n", "<dir>",
-     apply_touchstone},
+     "    --touchstone=DIR  write each network's S-parameters over the sweep into DIR\n",
+     "  --touchstone=DIR     write each network into DIR (made when missing) as a\n"
+     "                       Touchstone 1.1 two-port of its S-parameters over the\n"
+     "                       sweep's points (the default band without --sweep):\n"
+     "                       network1_pi.s2p ... network4_series_c.s2p; port 1 at\n"
+     "                       the R1 terminal, port 2 at the R2 terminal, both on\n"
+     "                       50 ohm ('# MHz S RI R 50': renormalised to R1 and R2,\n"
+     "                       S11 is the match's reflection); the design's parts in\n"
+     "                       full single precision (the 'exact:' line), with --qu\n"
+     "                       their losses, with --series also ..._E12_best.s2p;\n"
+     "                       netlists and these files are written all or none\n",
+     "<dir>", apply_touchstone},
     {"sweep", 0, option_argument::optional, mode_reports, "--sweep[=F1:F2[:N]]",
      "    --sweep[=F1:F2[:N]]\n"
      "                      each network over F1 to F2 MHz in N points (bare: 0.5 F to\n"
      "                      1.5 F, 201 points): match, gain, band edges, harmonics\n",
+     "  --sweep[=F1:F2[:N]]  each network of printed parts over the band F1 to F2 MHz\n"
+     "                       in N points (default 201; a bare --sweep is 0.5 F to\n"
+     "                       1.5 F): return loss, |Gamma|, VSWR and transducer gain\n"
+     "                       (the power reaching R2 over the power the source can\n"
+     "                       give, in dB) at each point; the band edges where the\n"
+     "                       VSWR crosses 1.5 and 2 and where the gain falls 3 dB\n"
+     "                       below its value at F, found by bisection where they lie\n"
+     "                       (marked when outside the sweep, 'none' when the figure\n"
+     "                       never crosses on that side), F/BW from the 3 dB points,\n"
+     "                       and the attenuation at 2F and 3F relative to F\n",
      "", apply_sweep},
     {"band", 0, option_argument::required, mode_reports, "--band=F1:F2[:N]",
      "    --band=F1:F2[:N]  judge the best standard set over F1 to F2 MHz (N points,\n"
      "                      201 unless given) instead of at F\n",
+     "  --band=F1:F2[:N]     the band the best standard set is judged over, in N\n"
+     "                       points (201 unless given)\n",
      "", apply_band},
     {"plot", 0, option_argument::required, mode_report, "--plot=FILE.png",
-     "    --plot=FILE.png   a picture of return loss and gain over that band\n", "<png>",
-     apply_plot},
+     "    --plot=FILE.png   a picture of return loss and gain over that band\n",
+     "  --plot=FILE.png      a 640 x 480 picture of return loss and gain against\n"
+     "                       frequency for the four networks over the sweep band\n"
+     "                       (the default band without --sweep), F and the VSWR 2\n"
+     "                       line marked, in the program's 16 colours; each network\n"
+     "                       has its own dashes and marks, the axes fit the figures\n"
+     "                       and a curve beyond them ends in an arrow at the edge\n",
+     "<png>", apply_plot},
     {"smith", 0, option_argument::required, mode_report, "--smith=FILE.png",
-     "    --smith=FILE.png  the networks on a Smith chart, at F and over that band\n", "<png>",
-     apply_smith},
+     "    --smith=FILE.png  the networks on a Smith chart, at F and over that band\n",
+     "  --smith=FILE.png     a 640 x 480 Smith chart normalised to R0 = Re Z1: each\n"
+     "                       network's path at F from Z2 through each part's arc to\n"
+     "                       the match Z1* (the centre for a real Z1), and its input\n"
+     "                       impedance over the band; the VSWR 1.5 and 2 circles and\n"
+     "                       arcs of constant Q, the Q asked for among them\n",
+     "<png>", apply_smith},
     {"qu", 0, option_argument::required, mode_reports, "--qu=QL[,QC]",
      "    --qu=QL[,QC]      coils (and capacitors) of that unloaded Q: insertion loss,\n"
      "                      efficiency\n",
+     "  --qu=QL[,QC]         inductors of unloaded Q QL (and capacitors of QC; without\n"
+     "                       it ideal), each modelled as a resistance X / Qu in\n"
+     "                       series with the part, X its reactance at F (the\n"
+     "                       resistance stays as at F over a sweep); every check\n"
+     "                       then gives the insertion loss (transducer gain at F)\n"
+     "                       and the efficiency (power reaching R2 over the power\n"
+     "                       going in), the sweep's gain includes the losses\n",
      "", apply_qu},
     {"power", 0, option_argument::required, mode_reports, "--power=W",
-     "    --power=W         RMS voltage and current of every part with W going in\n", "",
-     apply_power},
+     "    --power=W         RMS voltage and current of every part with W going in\n",
+     "  --power=W            W watts going into the network at the R1 terminal: the\n"
+     "                       RMS voltage across each capacitor (its reactance) and\n"
+     "                       the RMS current through each inductor at F, and with\n"
+     "                       --qu each part's dissipation\n",
+     "", apply_power},
     {"tolerance", 0, option_argument::required, mode_reports, "--tolerance=TL[,TC]",
      "    --tolerance=TL[,TC]\n"
      "                      build each network many times from inductors within +-TL %\n"
      "                      and capacitors within +-TC %: how many still match\n",
+     "  --tolerance=TL[,TC]  build the exact parts of each network (and with --series\n"
+     "                       the best standard choice) --samples=N times (default\n"
+     "                       10000), each present inductor drawn within +-TL % and\n"
+     "                       each capacitor within +-TC % of its value (one value:\n"
+     "                       both), and count the builds with VSWR <= 1.5 and <= 2\n"
+     "                       at F (with --sweep also those with VSWR <= 2 at every\n"
+     "                       point of the band) and the worst VSWR at F; per part\n"
+     "                       the same with only that part drawn, the others exact;\n"
+     "                       for the part that costs most the range a trimmer must\n"
+     "                       cover: the narrowest holding the best setting of 99 %\n"
+     "                       of the first 1000 builds, and how many of those it\n"
+     "                       brings back to VSWR <= 1.5 at F\n",
      "", apply_tolerance},
     {"distribution", 0, option_argument::required, mode_reports, "--distribution=uniform|normal",
      "    --distribution=uniform|normal\n"
      "                      the parts' spread within the tolerance (default uniform;\n"
      "                      normal: the tolerance is 3 sigma, cut off there)\n",
+     "  --distribution=uniform|normal\n"
+     "                       uniform within the tolerance (default), or normal with\n"
+     "                       the tolerance as 3 sigma, a draw beyond it drawn again\n",
      "uniform normal", apply_distribution},
     {"samples", 0, option_argument::required, mode_reports, "--samples=N",
-     "    --samples=N       builds per network (default 10000)\n", "", apply_samples},
+     "    --samples=N       builds per network (default 10000)\n",
+     "  --samples=N          builds per network, 1 to 100000000 (default 10000)\n", "",
+     apply_samples},
     {"seed", 0, option_argument::required, mode_reports, "--seed=S",
      "    --seed=S          the draws' seed (default 1): the same seed, the same\n"
      "                      builds\n",
+     "  --seed=S             the draws' seed, 0 to 2^64 - 1 (default 1): the same\n"
+     "                       seed gives the same builds and the same figures\n",
      "", apply_seed},
     {"threads", 0, option_argument::required, mode_reports, "--threads=N",
      "    --threads=N       the builds on N threads (default every core); the figures\n"
      "                      are the same for any N\n",
+     "  --threads=N          the builds on N threads, 1 to 1024 (default every core);\n"
+     "                       the figures are the same bytes for every N\n",
      "", apply_threads},
     {"csv", 0, option_argument::none, mode_reports, "",
      "    --csv             the report as CSV, one row per design (with --sweep also\n"
      "                      each network's band edges and harmonic attenuation)\n",
+     "  --csv                a header and one row per design: inputs, parts, Q, check;\n"
+     "                       with --sweep also each network's band edges (MHz, empty\n"
+     "                       when the figure never crosses on that side), F/BW and the\n"
+     "                       attenuation at 2F and 3F, but not the points\n",
      "", apply_csv},
     {"json", 0, option_argument::none, mode_reports, "--json | --csv",
-     "    --json            the report as JSON\n", "", apply_json},
+     "    --json            the report as JSON\n",
+     "  --json               the same report as JSON (docs/report-json.md)\n", "", apply_json},
     {"help", 'h', option_argument::none, mode_every, "", "  -h, --help          this text\n", "",
-     apply_help},
+     "", apply_help},
     {"version", 'V', option_argument::none, mode_every, "",
-     "  -V, --version       the program's version\n", "", apply_version},
+     "  -V, --version       the program's version\n", "", "", apply_version},
 });
 
 int argument_kind(option_argument argument) {
@@ -584,13 +673,68 @@ std::string usage_line(std::string_view command, std::size_t continuation_column
     return text + "\n";
 }
 
-std::string exit_status_paragraph() {
+// What the report prints, before its options.
+constexpr std::string_view report_description =
+    "Designs the four networks that match R1 to R2 ohms (in either order) at F MHz\n"
+    "for the loaded Q asked for, without the dialogue, and prints one block per\n"
+    "network: the result line exactly as the screen shows it (inductances in\n"
+    "microhenries,\n"
+    "capacitances in picofarads, the Q the network reaches), then the check of the\n"
+    "network built from the printed values at F: the input impedance Zin seen at\n"
+    "the R1 terminal with R2 at the other (real and imaginary part in ohms), the\n"
+    "reflection coefficient |Gamma| = |Zin - R1| / |Zin + R1|, the return loss\n"
+    "-20 log10 |Gamma| in dB and the VSWR (1 + |Gamma|) / (1 - |Gamma|). A network\n"
+    "with a negative part cannot be built and gets no match figures; with F not\n"
+    "positive there is no check. A Q below the smallest the ratio allows,\n"
+    "sqrt(R2 / R1 - 1), is raised to it, and the report says so. Beside each line,\n"
+    "'exact:' gives the same parts in full single precision as the search left them,\n"
+    "with their own check: how much of a mismatch is the screen's rounding.\n"
+    "Numbers are written as at the prompts: 14, 3.5, 1e-3, -3; they must be finite.\n"
+    "R1 and R2 may be complex, R+jX or R-jX ohms at F (35-j20, 12.5+j5; R > 0): the\n"
+    "match is then the conjugate match, Gamma = (Zin - Z1*) / (Zin + Z1), each\n"
+    "termination's reactance absorbed into the part touching it (a part may then be\n"
+    "built as the other kind, or not be there: the block says so), and over a band a\n"
+    "termination is R in series with the L or C that has X at F. For R1 > R2 the L\n"
+    "networks are turned round; between equal resistances they are not designed.\n"
+    "The standard values, the sweep, the plot, the netlists and --power all come\n"
+    "from the exact design; the check of the printed parts says when the screen's\n"
+    "rounding is not good enough. With --sweep, a Bode-Fano line beside each band at\n"
+    "VSWR 2 gives the least |Gamma| any network could hold over it and the widest\n"
+    "band any network could hold at VSWR 2 (none for pure resistances).\n";
+
+// The batch mode, after the report's options.
+constexpr std::string_view report_batch_description =
+    "--report - reads the designs from standard input, 'F R1 R2 Q' one per line\n"
+    "(blank lines and lines starting with # are skipped), and writes one JSON object\n"
+    "per line (JSON Lines), each with its input line number and its own status, or\n"
+    "CSV rows with --csv. A line that is no design (a bad number, a bad termination)\n"
+    "gives an error record and the rest go on. No files are written in this mode.\n"
+    "Its exit status is 0 when every line succeeded, else the highest status of a\n"
+    "line (2 no design, 3 arithmetic fault), or 7 when standard input could not be\n"
+    "read.\n";
+
+std::string exit_status_paragraph(std::span<const exit_status_meaning> statuses) {
     std::string text = "Exit status:";
-    for (std::size_t i = 0; i < exit_statuses.size(); ++i) {
-        text += " " + std::to_string(exit_statuses[i].number) + " " +
-                std::string(exit_statuses[i].meaning) + (i + 1 < exit_statuses.size() ? ";" : ".");
+    for (std::size_t i = 0; i < statuses.size(); ++i) {
+        text += " " + std::to_string(statuses[i].number) + " " + std::string(statuses[i].meaning) +
+                (i + 1 < statuses.size() ? ";" : ".");
     }
     return wrapped(text, 79);
+}
+
+// The options of one design only, which a batch refuses: "--spice, --plot and --smith".
+std::string options_of_one_design() {
+    std::vector<std::string> names;
+    for (const command_option& entry : option_table) {
+        if ((entry.modes & mode_report) != 0 && (entry.modes & mode_batch) == 0) {
+            names.push_back("--" + std::string(entry.name));
+        }
+    }
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 < names.size() ? ", " : " and ") + names[i];
+    }
+    return text;
 }
 
 // One case of the completion's "case $prev in": what the option's value completes to.
@@ -696,7 +840,22 @@ std::string help_text() {
            "The values are typed into the window or the terminal; when standard input is not\n"
            "a terminal they are read from it, one per line.\n"
            "\n" +
-           exit_status_paragraph();
+           exit_status_paragraph(exit_statuses);
+}
+
+std::string report_help_text() {
+    std::string text = usage_line("usage: vellaro --report F R1 R2 Q", 22, mode_report) +
+                       "       vellaro --report - [the same options but\n"
+                       "                          " +
+                       options_of_one_design() + "]\n\n" + std::string(report_description) + "\n";
+    for (const command_option& entry : option_table) {
+        text += entry.report_help;
+    }
+    return text + "\n" + std::string(report_batch_description) + "\n" +
+           exit_status_paragraph(report_exit_statuses) +
+           "\n"
+           "A tolerance run that takes over a second shows its progress on standard error\n"
+           "when that is a terminal.\n";
 }
 
 std::string version_text() {

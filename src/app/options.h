@@ -4,9 +4,10 @@
 // the program.
 //
 // Every option is one row of command_option_table(): its name, its argument, the modes it
-// belongs to, its lines of --help and the words bash completes for its value. getopt_long's
-// array, the check that an option belongs to the mode asked for, --help and the bash completion
-// are all made from that table, and the tests hold the manual to it.
+// belongs to, its lines of --help and of 'vellaro --report --help', and the words bash completes
+// for its value. getopt_long's array, the check that an option belongs to the mode asked for,
+// both help texts and the bash completion are all made from that table, and the tests hold the
+// manual to it.
 #pragma once
 
 #include "app/report.h"
@@ -51,6 +52,13 @@ struct command_option {
     std::string_view synopsis;
     // Its lines of --help, each ending in a newline, in the order --help shows the table.
     std::string_view help;
+    // Its lines of 'vellaro --report --help', the long description, for an option of the report
+    // (empty for the others): "  " and its form ("--sweep[=F1:F2[:N]]", "--csv") padded to
+    // column 23, where the description starts, its continuation lines indented 23 spaces, every
+    // line within 80 columns and ending in a newline; a form of 21 characters or more stands on
+    // a line of its own, the description on the lines below. The report help shows them in the
+    // table's order, and the usage lines there come from the synopses above.
+    std::string_view report_help;
     // What bash offers for its value: words ("auto window"), "<png>" for PNG files, "<dir>"
     // for directories, empty for nothing.
     std::string_view completion;
@@ -69,6 +77,9 @@ command_options parse_command_line(std::span<const std::string_view> arguments);
 std::string usage_error_text(std::string_view error);
 // The --help text: every option, the report mode included, and the exit statuses.
 std::string help_text();
+// 'vellaro --report --help': the report's usage lines, what it prints, every report option at
+// length, the batch mode and the report's exit statuses.
+std::string report_help_text();
 std::string version_text();
 // The bash completion script, made from the option table when the program is built.
 std::string bash_completion_script();

@@ -70,5 +70,3 @@ std::vector<netlist_file> report_netlists(const design_report& report);
 // for unusable values; status_arithmetic_fault (the screen's fault lines on standard error); or
 // that of a failed write of standard output.
 int run_report(const report_request& request);
-
-std::string report_help_text();

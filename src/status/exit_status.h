@@ -40,3 +40,20 @@ inline constexpr std::array exit_statuses{
     exit_status_meaning{status_broken_pipe, "standard output's reader has gone"},
     exit_status_meaning{status_graphics_not_opened, "no display could be opened"},
 };
+
+// The report's statuses as 'vellaro --report --help' lists them, in the report's words.
+inline constexpr std::array report_exit_statuses{
+    exit_status_meaning{status_normal_end, "done"},
+    exit_status_meaning{status_files_not_written,
+                        "a netlist or a Touchstone file could not be written"},
+    exit_status_meaning{
+        status_usage_error,
+        "usage error, or --spice, --touchstone, --sweep, --plot, --smith, --band or "
+        "--tolerance "
+        "with F not positive, or --plot or --smith naming standard output"},
+    exit_status_meaning{status_arithmetic_fault,
+                        "arithmetic fault: a network the values cannot make ends the report after "
+                        "the lines made so far, with the screen's fault lines on standard error, "
+                        "and no file is written"},
+    exit_status_meaning{status_png_not_written, "the plot or the Smith chart could not be written"},
+};

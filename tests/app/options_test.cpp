@@ -448,6 +448,56 @@ TEST(CommandLine, HelpAndManualNameEveryOptionAndStatus) {
     }
 }
 
+// 'vellaro --report --help' describes every option of the report, and of nothing else, in the
+// layout options.h sets out; its usage lines show them all, and the batch line names the ones a
+// batch refuses.
+TEST(CommandLine, ReportHelpDescribesEveryReportOption) {
+    const std::string help = report_help_text();
+    const std::string usage = help.substr(0, help.find("\n\n"));
+    std::set<std::string> of_report;
+    std::set<std::string> of_one_design;
+    for (const command_option& entry : command_option_table()) {
+        const std::string name = "--" + std::string(entry.name);
+        if ((entry.modes & mode_report) == 0 || entry.modes == mode_every) {
+            EXPECT_TRUE(entry.report_help.empty()) << name;
+            continue;
+        }
+        of_report.insert(std::string(entry.name));
+        if ((entry.modes & mode_batch) == 0) {
+            of_one_design.insert(std::string(entry.name));
+        }
+        EXPECT_NE(usage.find(name), std::string::npos) << name;
+        if (!entry.synopsis.empty()) {
+            EXPECT_NE(usage.find("[" + std::string(entry.synopsis) + "]"), std::string::npos)
+                << name;
+        }
+        EXPECT_NE(help.find(std::string(entry.report_help)), std::string::npos) << name;
+        std::istringstream lines{std::string(entry.report_help)};
+        std::string line;
+        std::getline(lines, line);
+        EXPECT_TRUE(line.starts_with("  " + name)) << line;
+        // The description at column 23, or below a form too long for that.
+        const std::size_t form_end = line.find(' ', 2);
+        EXPECT_TRUE(form_end == std::string::npos ||
+                    (form_end <= 21 && line.find_first_not_of(' ', form_end) == 23))
+            << line;
+        while (std::getline(lines, line)) {
+            EXPECT_TRUE(line.starts_with(std::string(23, ' ')) && line[23] != ' ') << line;
+        }
+        EXPECT_TRUE(entry.report_help.ends_with('\n')) << name;
+    }
+    EXPECT_EQ(matches(help, std::regex("\n  --([a-z]+)")), of_report);
+    const std::string batch_command = "vellaro --report - ";
+    const std::size_t batch_line = usage.find(batch_command);
+    ASSERT_NE(batch_line, std::string::npos) << usage;
+    EXPECT_EQ(matches(usage.substr(batch_line + batch_command.size()), std::regex("--([a-z]+)")),
+              of_one_design);
+    for (const exit_status_meaning& status : report_exit_statuses) {
+        EXPECT_NE(help.find(" " + std::to_string(status.number) + " "), std::string::npos)
+            << status.number;
+    }
+}
+
 TEST(CommandLine, VersionAsGnuToolsTellIt) {
     const std::string version = version_text();
     EXPECT_TRUE(std::regex_search(version, std::regex("^vellaro [0-9]+\\.[0-9]+\\.[0-9]+\n"

@@ -67,16 +67,14 @@ TEST_F(NamedFile, RefusesWhatIsNoReadableRegularFileOfBoundedSize) {
     }
 }
 
-TEST_F(NamedFile, RefusesAFileWithoutReadPermission) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root reads every file";
-    }
-    put(directory_ / "locked.s1p", "14 0 0\n");
+TEST_F(NamedFile, AnOpenThatFailsGivesTheSystemsReason) {
+    // A path through a plain file: no process, root included, can open it.
+    put(directory_ / "antenna.s1p", "14 0 0\n");
     std::string bytes;
     std::string error;
-    ASSERT_EQ(::chmod((directory_ / "locked.s1p").c_str(), 0), 0);
-    EXPECT_FALSE(read_named_file((directory_ / "locked.s1p").string(), 100, bytes, error));
-    EXPECT_EQ(error, "Permission denied");
+    EXPECT_FALSE(
+        read_named_file((directory_ / "antenna.s1p" / "inner.s1p").string(), 100, bytes, error));
+    EXPECT_EQ(error, "Not a directory");
 }
 
 } // namespace
