@@ -7,10 +7,10 @@
 //
 // Each case runs vellaro and its baselines in rounds, one run of each, in turn forward and
 // backward, so a drift of the machine's speed falls on all alike. It prints the median and
-// quartiles of each, the median (and quartiles) of the round-by-round time ratios vellaro / the
-// baseline, and the medians of the peak resident memory of each measured child: wait4's
-// ru_maxrss of that child itself. What a child holds between fork and exec (copies of this small
-// program's pages) is printed as the floor.
+// quartiles of each (time to exit, and processor time: the child's user and system time), the
+// median (and quartiles) of the round-by-round ratios vellaro / the baseline, and the medians of
+// the peak resident memory of each measured child: wait4's ru_maxrss of that child itself. What a
+// child holds between fork and exec (copies of this small program's pages) is printed as the floor.
 //
 // The baselines are built beside this program from the project's sources:
 //   write_syscall_writer  a dynamically linked C++ program writing the same bytes with write(2)
@@ -19,6 +19,10 @@
 //   bare_run              the same bytes with the four results from the bare search loops (Q = 1e7)
 //   minimal_window        an SDL2 program opening the same window with one frame (under an X
 //   server)
+// The report's own throughput is held against vellaro itself: a sweep against the plain report,
+// a batch of 10,000 designs as JSON Lines against the CSV of the same batch, 1,000 designs as CSV
+// with a sweep against the CSV without, a 100,000-point sweep in JSON (its peak memory) against
+// the plain JSON report.
 // Before the rounds, each baseline's output is compared with vellaro's byte for byte.
 #include "bench_statistics.h"
 #include "window_probe.h"
@@ -32,6 +36,7 @@
 #include <cstring>
 #include <getopt.h>
 #include <optional>
+#include <random>
 #include <sched.h>
 #include <string>
 #include <sys/resource.h>
@@ -58,6 +63,7 @@ struct command {
 
 struct measured {
     double milliseconds = 0;
+    double cpu_ms = 0; // user and system time of the child itself
     double peak_mib = 0;
     int status = -1;
     std::string output;
@@ -68,7 +74,8 @@ struct settings {
     int cpu = -1;
     std::string vellaro;
     std::string baselines_folder;
-    std::vector<std::string> cases = {"headless", "report", "help", "sweep", "q1e7", "window"};
+    std::vector<std::string> cases = {"headless",  "report",     "help", "sweep", "batch",
+                                      "csv_sweep", "long_sweep", "q1e7", "window"};
 };
 
 settings options;
@@ -93,9 +100,11 @@ bool write_all(int fd, const std::string& bytes) {
     return true;
 }
 
-std::string read_to_end(int fd) {
+// Everything the child writes, kept only when asked for: a reader that throws it away as it comes
+// neither slows a long output down nor holds its pages when the next child is forked.
+std::string read_to_end(int fd, bool keep) {
     std::string bytes;
-    char block[65536];
+    static char block[1 << 16];
     for (;;) {
         const ssize_t count = read(fd, block, sizeof block);
         if (count < 0 && errno == EINTR) {
@@ -104,7 +113,9 @@ std::string read_to_end(int fd) {
         if (count <= 0) {
             return bytes;
         }
-        bytes.append(block, static_cast<std::size_t>(count));
+        if (keep) {
+            bytes.append(block, static_cast<std::size_t>(count));
+        }
     }
 }
 
@@ -137,31 +148,51 @@ bool wait_for_window_prompt(pid_t child) {
     return true;
 }
 
-std::optional<measured> run_once(const command& what) {
+// A file holding the input, read from its start: a batch's long input never waits on this
+// program, which is reading the output meanwhile.
+int input_file(const std::string& input) {
+    FILE* file = std::tmpfile();
+    if (file == nullptr) {
+        return -1;
+    }
+    const int fd = dup(fileno(file));
+    std::fclose(file);
+    if (fd < 0 || !write_all(fd, input) || lseek(fd, 0, SEEK_SET) != 0) {
+        return -1;
+    }
+    return fd;
+}
+
+std::optional<measured> run_once(const command& what, bool keep_output = false) {
     int input[2];
     int output[2];
     if (pipe(input) != 0 || pipe(output) != 0) {
         return std::nullopt;
     }
+    // A window run is given its answers only once the prompt shows: through the pipe.
+    const int file = what.until_window_prompt ? -1 : input_file(what.input);
     const double start = now_ms();
     const pid_t child = fork();
     if (child == 0) {
         close(input[1]);
         close(output[0]);
-        start_in_child(what, input[0], output[1]);
+        start_in_child(what, file >= 0 ? file : input[0], output[1]);
     }
     close(input[0]);
     close(output[1]);
+    if (file >= 0) {
+        close(file);
+    }
     measured result;
     bool shown = true;
     if (what.until_window_prompt) {
         shown = wait_for_window_prompt(child);
         result.milliseconds = now_ms() - start;
+        // Small answers fit the pipe: the child never waits for them.
+        write_all(input[1], what.input);
     }
-    // Small inputs fit the pipe: the child never waits for them.
-    write_all(input[1], what.input);
     close(input[1]);
-    result.output = read_to_end(output[0]);
+    result.output = read_to_end(output[0], keep_output);
     close(output[0]);
     int status = 0;
     rusage usage{};
@@ -172,6 +203,10 @@ std::optional<measured> run_once(const command& what) {
         result.milliseconds = now_ms() - start;
     }
     result.peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    const auto ms_of = [](const timeval& t) {
+        return 1e3 * double(t.tv_sec) + 1e-3 * double(t.tv_usec);
+    };
+    result.cpu_ms = ms_of(usage.ru_utime) + ms_of(usage.ru_stime);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     if (!shown) {
         result.status = -1;
@@ -224,6 +259,40 @@ command plain_report_of(const std::string&, const std::string&) {
     return {{options.vellaro, "--report", "14", "50", "200", "5"}, "", false};
 }
 
+command plain_json_report_of(const std::string&, const std::string&) {
+    return {{options.vellaro, "--report", "14", "50", "200", "5", "--json"}, "", false};
+}
+
+// Batch lines "F R1 R2 Q" at ordinary values: F 1.8 to 30 MHz, R1 12.5 to 75 ohms, R2 1.2 to 20
+// times R1, Q 1 to 100 (the calculation benchmark's set).
+std::string ordinary_designs(int count) {
+    std::mt19937 random(1);
+    std::uniform_real_distribution<float> frequency(1.8f, 30.0f), ratio(1.2f, 20.0f),
+        q(1.0f, 100.0f);
+    const float sources[] = {12.5f, 25.0f, 50.0f, 75.0f};
+    std::string lines;
+    for (int i = 0; i < count; ++i) {
+        const float r1 = sources[i % 4];
+        char line[96];
+        std::snprintf(line, sizeof line, "%.7g %.7g %.7g %.7g\n", frequency(random), r1,
+                      r1 * ratio(random), q(random));
+        lines += line;
+    }
+    return lines;
+}
+
+const std::string batch_designs = ordinary_designs(10000);
+const std::string sweep_designs = ordinary_designs(1000);
+
+// A batch is held against the CSV of the same designs.
+command csv_batch_of(const std::string&, const std::string&) {
+    return {{options.vellaro, "--report", "-", "--csv"}, batch_designs, false};
+}
+
+command csv_sweep_batch_of(const std::string&, const std::string&) {
+    return {{options.vellaro, "--report", "-", "--csv"}, sweep_designs, false};
+}
+
 command minimal_window_of(const std::string& program, const std::string&) {
     return {{program}, ordinary_answers, true};
 }
@@ -253,6 +322,21 @@ std::vector<bench_case> all_cases() {
          {{v, "--report", "14", "50", "200", "5", "--sweep"}, "", false},
          {{"the plain report", "vellaro", plain_report_of}},
          false},
+        {"batch",
+         "--report - of 10,000 designs as JSON Lines, to exit",
+         {{v, "--report", "-"}, batch_designs, false},
+         {{"the CSV of the batch", "vellaro", csv_batch_of}},
+         false},
+        {"csv_sweep",
+         "--report - --csv --sweep of 1,000 designs, to exit",
+         {{v, "--report", "-", "--csv", "--sweep"}, sweep_designs, false},
+         {{"the CSV, no sweep", "vellaro", csv_sweep_batch_of}},
+         false},
+        {"long_sweep",
+         "--report 14 50 200 5 --json --sweep=7:21:100000, to exit",
+         {{v, "--report", "14", "50", "200", "5", "--json", "--sweep=7:21:100000"}, "", false},
+         {{"the plain JSON report", "vellaro", plain_json_report_of}},
+         false},
         {"q1e7",
          "14 50 200 1e7, piped, to exit",
          {{v, "--display=text"}, bound_answers, false},
@@ -274,8 +358,9 @@ bool succeeded(const std::optional<measured>& run, const std::string& who) {
 }
 
 struct samples {
-    std::vector<double> ms, mib;
-    std::vector<double> ratio; // vellaro's time over this one's, round by round
+    std::vector<double> ms, mib, cpu_ms;
+    std::vector<double> cpu_ratio; // the same for the processor time of each child
+    std::vector<double> ratio;     // vellaro's time over this one's, round by round
 };
 
 // Each round runs vellaro and every baseline once: in that order in even rounds, the reverse in
@@ -297,10 +382,13 @@ bool run_rounds(const command& vellaro, const std::vector<command>& baselines, s
         }
         taken_a.ms.push_back(runs[0]->milliseconds);
         taken_a.mib.push_back(runs[0]->peak_mib);
+        taken_a.cpu_ms.push_back(runs[0]->cpu_ms);
         for (std::size_t i = 1; i < runs.size(); ++i) {
             taken[i - 1].ms.push_back(runs[i]->milliseconds);
             taken[i - 1].mib.push_back(runs[i]->peak_mib);
             taken[i - 1].ratio.push_back(runs[0]->milliseconds / runs[i]->milliseconds);
+            taken[i - 1].cpu_ms.push_back(runs[i]->cpu_ms);
+            taken[i - 1].cpu_ratio.push_back(runs[0]->cpu_ms / runs[i]->cpu_ms);
         }
     }
     return true;
@@ -310,13 +398,16 @@ void print_case(const bench_case& which, const samples& taken_a,
                 const std::vector<samples>& taken) {
     const double a_mib = quantile(taken_a.mib, 0.5);
     std::printf("%-9s %s\n", which.name.c_str(), which.description);
-    std::printf("          %-20s time ms %s  peak MiB %.2f\n", "vellaro",
-                spread(taken_a.ms, "%.2f").c_str(), a_mib);
+    std::printf("          %-20s time ms %s  cpu ms %s  peak MiB %.2f\n", "vellaro",
+                spread(taken_a.ms, "%.2f").c_str(), spread(taken_a.cpu_ms, "%.1f").c_str(), a_mib);
     for (std::size_t i = 0; i < taken.size(); ++i) {
         const double b_mib = quantile(taken[i].mib, 0.5);
-        std::printf("          %-20s time ms %s  peak MiB %.2f  vellaro / it: time %s  peak %.2f\n",
-                    which.baselines[i].name, spread(taken[i].ms, "%.2f").c_str(), b_mib,
-                    spread(taken[i].ratio, "%.2f").c_str(), a_mib / b_mib);
+        std::printf("          %-20s time ms %s  cpu ms %s  peak MiB %.2f\n",
+                    which.baselines[i].name, spread(taken[i].ms, "%.2f").c_str(),
+                    spread(taken[i].cpu_ms, "%.1f").c_str(), b_mib);
+        std::printf("          %-20s vellaro / it: time %s  cpu %s  peak %.2f\n", "",
+                    spread(taken[i].ratio, "%.2f").c_str(),
+                    spread(taken[i].cpu_ratio, "%.2f").c_str(), a_mib / b_mib);
     }
     std::fflush(stdout);
 }
@@ -327,7 +418,7 @@ bool measure_case(const bench_case& which) {
         return true;
     }
     // The first run of each warms the page cache and gives the bytes the baselines write.
-    const std::optional<measured> first = run_once(which.vellaro);
+    std::optional<measured> first = run_once(which.vellaro, true);
     if (!succeeded(first, which.name + ": vellaro")) {
         return false;
     }
@@ -335,7 +426,7 @@ bool measure_case(const bench_case& which) {
     for (const baseline& b : which.baselines) {
         const command made = b.command_of(baseline_path(b.program), first->output);
         const std::optional<measured> baseline_first =
-            made.arguments.empty() ? std::nullopt : run_once(made);
+            made.arguments.empty() ? std::nullopt : run_once(made, which.compare_output);
         if (!succeeded(baseline_first, which.name + ": " + b.program)) {
             return false;
         }
@@ -346,6 +437,8 @@ bool measure_case(const bench_case& which) {
         }
         baselines.push_back(made);
     }
+    // Not held while the rounds fork: a child counts its parent's pages until its exec.
+    std::string().swap(first->output);
     samples taken_a;
     std::vector<samples> taken(baselines.size());
     if (!run_rounds(which.vellaro, baselines, taken_a, taken)) {
@@ -424,7 +517,8 @@ bool parse_options(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (!parse_options(argc, argv)) {
         std::fprintf(stderr, "usage: vellaro_process_bench [--pairs=N] [--cpu=N] "
-                             "[--vellaro=PATH] [--cases=headless,report,help,sweep,q1e7,window]\n");
+                             "[--vellaro=PATH] [--cases=headless,report,help,sweep,batch,"
+                             "csv_sweep,long_sweep,q1e7,window]\n");
         return 2;
     }
     unsetenv("WAYLAND_DISPLAY");

@@ -39,13 +39,13 @@ void batch_calculation(benchmark::State& state) {
 void batch_json_lines(benchmark::State& state) {
     const std::vector<report_inputs> designs = ordinary_designs();
     for (auto _ : state) {
-        std::string records;
+        output_sink records;
         for (std::size_t i = 0; i < designs.size(); ++i) {
             const design_report report = make_design_report(designs[i], report_settings{});
-            append_batch_json_record(records, int(i + 1), 0, &report, {});
-            records.clear();
+            write_batch_json_record(records, int(i + 1), 0, &report, {});
+            records.text.clear();
         }
-        benchmark::DoNotOptimize(records);
+        benchmark::DoNotOptimize(records.text);
     }
     state.SetItemsProcessed(state.iterations() * design_count);
 }

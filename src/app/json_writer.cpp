@@ -53,10 +53,11 @@ void json_close(json_writer& writer, int indent) {
     writer.open.pop_back();
 }
 
-void json_key(json_writer& writer, std::string_view key, int indent) {
+void json_key_with_layout(json_writer& writer, std::string_view key, int indent) {
     next_item(writer, indent);
-    json_text(writer, key);
-    writer.out += ": ";
+    writer.out += '"';
+    writer.out += key;
+    writer.out += "\": ";
 }
 
 void json_element(json_writer& writer, int indent) {
@@ -68,11 +69,11 @@ void json_raw(json_writer& writer, std::string_view text) {
 }
 
 void json_text(json_writer& writer, std::string_view text) {
-    writer.out += json_string(text);
+    append_json_string(writer.out, text);
 }
 
 void json_double(json_writer& writer, double value) {
-    writer.out += json_number(value);
+    append_json_number(writer.out, value);
 }
 
 void json_raw_member(json_writer& writer, std::string_view key, std::string_view text, int indent) {
@@ -89,4 +90,14 @@ void json_text_member(json_writer& writer, std::string_view key, std::string_vie
 void json_double_member(json_writer& writer, std::string_view key, double value, int indent) {
     json_key(writer, key, indent);
     json_double(writer, value);
+}
+
+void json_boundary(json_writer& writer) {
+    if (writer.sink != nullptr) {
+        sink_boundary(*writer.sink);
+    }
+}
+
+bool json_output_failed(const json_writer& writer) {
+    return writer.sink != nullptr && sink_failed(*writer.sink);
 }

@@ -11,6 +11,8 @@
 std::string float_text(float value);
 // The shortest text that reads back as the same double; "inf", "-inf", "nan" as to_chars gives.
 std::string double_text(double value);
+// The same onto the end of out, without a string of its own (the JSON's many figures).
+void append_double_text(std::string& out, double value);
 // A figure in fixed or general notation; a negative zero (a value that rounds to zero from
 // below) is written without its sign.
 std::string formatted(const char* format, double value);

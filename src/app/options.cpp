@@ -502,9 +502,13 @@ constexpr auto option_table = std::to_array<command_option>({
      "                       the figures are the same bytes for every N\n",
      "", apply_threads},
     {"csv", 0, option_argument::none, mode_reports, "",
-     "    --csv             the report as CSV, one row per design\n",
-     "  --csv                a header and one row per design: inputs, parts, Q, check\n", "",
-     apply_csv},
+     "    --csv             the report as CSV, one row per design (with --sweep also\n"
+     "                      each network's band edges and harmonic attenuation)\n",
+     "  --csv                a header and one row per design: inputs, parts, Q, check;\n"
+     "                       with --sweep also each network's band edges (MHz, empty\n"
+     "                       when the figure never crosses on that side), F/BW and the\n"
+     "                       attenuation at 2F and 3F, but not the points\n",
+     "", apply_csv},
     {"json", 0, option_argument::none, mode_reports, "--json | --csv",
      "    --json            the report as JSON\n",
      "  --json               the same report as JSON (docs/report-json.md)\n", "", apply_json},

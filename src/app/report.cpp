@@ -209,6 +209,18 @@ std::string report_request_error(const report_request& request) {
     return {};
 }
 
+void write_report(output_sink& sink, const report_request& request, const design_report& report,
+                  const written_files& files) {
+    if (request.json) {
+        write_report_json(sink, report, files);
+    } else if (request.csv) {
+        sink.text += report_csv_header(request.sweep.has_value(), request.tolerance.has_value()) +
+                     report_csv_row(1, report);
+    } else {
+        write_report_text(sink, report, files);
+    }
+}
+
 std::vector<netlist_file> report_netlists(const design_report& report) {
     std::vector<netlist_file> files;
     for (const network_report& network : report.networks) {
@@ -256,10 +268,11 @@ int run_report(const report_request& request) {
     const bool charted =
         report.fault || request.smith_path.empty() ||
         write_smith_chart(smith_inputs_of(report, band), request.smith_path, smith_error);
-    const int output_status = write_program_output(
-        request.json  ? report_json(report, paths)
-        : request.csv ? report_csv_header(request.tolerance.has_value()) + report_csv_row(1, report)
-                      : report_text(report, paths));
+    output_sink sink;
+    sink.to_standard_output = true;
+    write_report(sink, request, report, paths);
+    sink_flush(sink);
+    const int output_status = sink.status;
     if (report.fault) {
         // The console's CR LF: a script sees one fault text whichever mode it ran.
         write_standard_error(with_crlf(fault_error_text(*report.fault)));

@@ -52,6 +52,12 @@ sweep_band band_of(const sweep_request& sweep, float f_mhz);
 std::string report_request_error(const report_request& request);
 
 using netlist_file = report_file;
+// The report in the form the request asks for (text, --json or --csv), onto the end of the sink.
+struct output_sink;
+struct written_files;
+void write_report(output_sink& sink, const report_request& request, const design_report& report,
+                  const written_files& files);
+
 // One netlist per network of a complete report, of its printed parts; with a series also one
 // of the best standard choice.
 std::vector<netlist_file> report_netlists(const design_report& report);

@@ -16,9 +16,6 @@
 
 namespace {
 
-// Output goes out in blocks of about this size, so memory stays flat on long inputs.
-constexpr std::size_t output_block = 1 << 16;
-
 std::vector<std::string_view> words_of(std::string_view line) {
     std::vector<std::string_view> words;
     std::size_t at = 0;
@@ -34,10 +31,10 @@ std::vector<std::string_view> words_of(std::string_view line) {
     return words;
 }
 
-// Runs one input line and writes its record onto the end of output; the line's status, or
-// nothing for a line that is skipped.
+// Runs one input line and writes its record into the sink; the line's status, or nothing for a
+// line that is skipped.
 std::optional<int> run_line(int number, std::string_view text, const report_request& request,
-                            std::string& output) {
+                            output_sink& sink) {
     const batch_line line = read_batch_line(text);
     if (line.skipped) {
         return std::nullopt;
@@ -51,10 +48,11 @@ std::optional<int> run_line(int number, std::string_view text, const report_requ
     }
     if (!error.empty()) {
         if (request.csv) {
-            output += report_csv_error_row(number, status_usage_error, error,
-                                           request.tolerance.has_value());
+            sink.text +=
+                report_csv_error_row(number, status_usage_error, error, request.sweep.has_value(),
+                                     request.tolerance.has_value());
         } else {
-            append_batch_json_record(output, number, status_usage_error, nullptr, error);
+            write_batch_json_record(sink, number, status_usage_error, nullptr, error);
         }
         return status_usage_error;
     }
@@ -62,9 +60,9 @@ std::optional<int> run_line(int number, std::string_view text, const report_requ
         make_design_report(line.inputs, settings_of(request, line.inputs.f_mhz));
     const int status = report.fault ? status_arithmetic_fault : status_normal_end;
     if (request.csv) {
-        output += report_csv_row(number, report);
+        sink.text += report_csv_row(number, report);
     } else {
-        append_batch_json_record(output, number, status, &report, {});
+        write_batch_json_record(sink, number, status, &report, {});
     }
     return status;
 }
@@ -90,9 +88,9 @@ batch_line read_batch_line(std::string_view text) {
     return line;
 }
 
-void append_batch_json_record(std::string& out, int line_number, int status,
-                              const design_report* report, std::string_view error) {
-    json_writer writer{out, true, {}};
+void write_batch_json_record(output_sink& sink, int line_number, int status,
+                             const design_report* report, std::string_view error) {
+    json_writer writer{sink.text, true, {}, &sink};
     json_open_object(writer);
     json_raw_member(writer, "line", std::to_string(line_number));
     json_raw_member(writer, "status", std::to_string(status));
@@ -103,12 +101,15 @@ void append_batch_json_record(std::string& out, int line_number, int status,
         write_report_members(writer, *report, {});
     }
     json_close(writer);
-    out += '\n';
+    sink.text += '\n';
 }
 
 int run_report_batch(const report_request& request) {
-    std::string output =
-        request.csv ? report_csv_header(request.tolerance.has_value()) : std::string();
+    output_sink sink;
+    sink.to_standard_output = true;
+    if (request.csv) {
+        sink.text = report_csv_header(request.sweep.has_value(), request.tolerance.has_value());
+    }
     std::string pending;
     int highest = status_normal_end;
     int number = 0;
@@ -116,6 +117,12 @@ int run_report_batch(const report_request& request) {
     int read_error = 0;
     while (input_open || !pending.empty()) {
         if (input_open && pending.find('\n') == std::string::npos) {
+            // Whoever waits for the records of the lines given so far gets them before the
+            // program waits for more.
+            sink_flush(sink);
+            if (sink_failed(sink)) {
+                return sink.status;
+            }
             const input_read read = read_standard_input(pending);
             if (read == input_read::failed) {
                 read_error = errno;
@@ -134,21 +141,19 @@ int run_report_batch(const report_request& request) {
                 end = pending.size();
             }
             const std::optional<int> status = run_line(
-                ++number, std::string_view(pending).substr(start, end - start), request, output);
+                ++number, std::string_view(pending).substr(start, end - start), request, sink);
             start = end + 1;
             highest = std::max(highest, status.value_or(status_normal_end));
-            if (output.size() >= output_block) {
-                if (const int written = write_program_output(output);
-                    written != status_normal_end) {
-                    return written;
-                }
-                output.clear();
+            sink_boundary(sink);
+            if (sink_failed(sink)) {
+                return sink.status;
             }
         }
         pending.erase(0, std::min(start, pending.size()));
     }
-    if (const int written = write_program_output(output); written != status_normal_end) {
-        return written;
+    sink_flush(sink);
+    if (sink_failed(sink)) {
+        return sink.status;
     }
     if (read_error != 0) {
         // The lines read before stand; what could not be read is no success.

@@ -4,6 +4,7 @@
 // the rest go on. Files (--spice, --plot) are not written in this mode.
 #pragma once
 
+#include "app/output_sink.h"
 #include "app/report.h"
 
 #include <string>
@@ -18,11 +19,11 @@ struct batch_line {
 // One input line (without its line end; a CR before it is taken off).
 batch_line read_batch_line(std::string_view line);
 
-// The record of one line, written straight onto the end of out as one line of JSON: its number
-// (1 for the first line of the input), its status (0 done, 2 not a design, 3 arithmetic fault)
-// and the report's members or the error.
-void append_batch_json_record(std::string& out, int line_number, int status,
-                              const design_report* report, std::string_view error);
+// The record of one line, written into the sink as one line of JSON: its number (1 for the
+// first line of the input), its status (0 done, 2 not a design, 3 arithmetic fault) and the
+// report's members or the error.
+void write_batch_json_record(output_sink& sink, int line_number, int status,
+                             const design_report* report, std::string_view error);
 
 // Exit status: 0 when every design succeeded, else the highest status of a line (2, 3), or that
 // of a failed write of standard output.

@@ -40,6 +40,34 @@ constexpr std::array<std::string_view, 5> network_figure_columns{"q", "check", "
 constexpr std::array<std::string_view, 2> reactance_columns{"x1_ohm", "x2_ohm"};
 constexpr std::size_t network_columns =
     std::tuple_size_v<decltype(network_description::parts)> + network_figure_columns.size();
+// With a sweep, after each network's: its band.
+constexpr std::array<std::string_view, 9> band_columns{
+    "vswr_1_5_lower_mhz", "vswr_1_5_upper_mhz",  "vswr_2_lower_mhz",
+    "vswr_2_upper_mhz",   "gain_3_db_lower_mhz", "gain_3_db_upper_mhz",
+    "f_over_bandwidth",   "attenuation_2f_db",   "attenuation_3f_db"};
+
+std::size_t columns_per_network(bool with_band) {
+    return network_columns + (with_band ? band_columns.size() : 0);
+}
+
+// An edge's frequency, found or beyond the sweep; empty when there is none on that side.
+std::string csv_edge(const band_edge& edge) {
+    const bool exists = edge.state == edge_state::found || edge.state == edge_state::outside_sweep;
+    return "," + (exists ? csv_number(edge.frequency_hz / 1e6) : std::string());
+}
+
+std::string csv_band(const band_figures& band) {
+    std::string row;
+    for (const band_edges* edges : {&band.vswr_1_5, &band.vswr_2, &band.gain_3_db}) {
+        row += csv_edge(edges->lower) + csv_edge(edges->upper);
+    }
+    // A figure that may not exist: empty then.
+    for (const std::optional<double>& figure :
+         {band.f_over_bandwidth, band.attenuation_2f_db, band.attenuation_3f_db}) {
+        row += "," + (figure ? csv_number(*figure) : std::string());
+    }
+    return row;
+}
 
 // With --tolerance, after every network's columns: per network the exact parts' yields, then the
 // best standard choice's, as fractions.
@@ -73,10 +101,10 @@ std::string csv_tolerances(const design_report& report) {
     return row;
 }
 
-std::string csv_network(const network_report* network) {
+std::string csv_network(const network_report* network, bool with_band) {
     std::string row;
     if (network == nullptr || !network->complete) {
-        return std::string(network_columns, ',');
+        return std::string(columns_per_network(with_band), ',');
     }
     // In the description's columns: a network turned round lists its parts the other way.
     for (const part_description& place : network->network->parts) {
@@ -92,12 +120,15 @@ std::string csv_network(const network_report* network) {
     row += "," + network->q_text + "," + state_name(check.state);
     row += "," + figure(check.figures.return_loss_db) + "," + figure(check.figures.vswr);
     row += "," + figure(insertion_loss_db(check));
+    if (with_band) {
+        row += network->band ? csv_band(*network->band) : std::string(band_columns.size(), ',');
+    }
     return row;
 }
 
 } // namespace
 
-std::string report_csv_header(bool tolerance) {
+std::string report_csv_header(bool with_band, bool tolerance) {
     std::string header;
     for (std::string_view column : line_columns) {
         header += std::string(header.empty() ? "" : ",") + std::string(column);
@@ -111,6 +142,9 @@ std::string report_csv_header(bool tolerance) {
         }
         for (std::string_view column : network_figure_columns) {
             header += "," + std::string(column) + std::to_string(network.number);
+        }
+        for (std::size_t i = 0; with_band && i < band_columns.size(); ++i) {
+            header += "," + std::string(band_columns[i]) + std::to_string(network.number);
         }
     }
     // The terminations' reactances at F come last, so the columns before keep their places.
@@ -139,8 +173,9 @@ std::string report_csv_row(int line_number, const design_report& report) {
            float_text(in.q_target);
     row += "," + (report.q_min ? float_text(*report.q_min) : std::string());
     row += "," + (report.fault ? std::string(fault_name(report.fault->kind)) : std::string());
+    const bool with_band = report.settings.sweep.has_value();
     for (std::size_t i = 0; i < networks.size(); ++i) {
-        row += csv_network(i < report.networks.size() ? &report.networks[i] : nullptr);
+        row += csv_network(i < report.networks.size() ? &report.networks[i] : nullptr, with_band);
     }
     row += "," + float_text(in.x1) + "," + float_text(in.x2);
     if (report.settings.tolerance) {
@@ -150,9 +185,9 @@ std::string report_csv_row(int line_number, const design_report& report) {
 }
 
 std::string report_csv_error_row(int line_number, int status, std::string_view error,
-                                 bool tolerance) {
+                                 bool with_band, bool tolerance) {
     const std::size_t per_network =
-        network_columns + (tolerance ? tolerance_columns_per_network : 0);
+        columns_per_network(with_band) + (tolerance ? tolerance_columns_per_network : 0);
     return std::to_string(line_number) + "," + std::to_string(status) + "," + csv_field(error) +
            std::string(design_columns.size() + networks.size() * per_network +
                            reactance_columns.size(),

@@ -16,6 +16,8 @@ std::string decibels(double value, const char* format);
 // The shortest text that reads back as the same double; "infinity" / "-infinity" as JSON
 // strings; null for a NaN.
 std::string json_number(double value);
+// The same onto the end of out.
+void append_json_number(std::string& out, double value);
 // -10 log10 of a check's transducer gain: +infinity when nothing gets through.
 double insertion_loss_db(const network_match& check);
 const char* state_name(check_state state);

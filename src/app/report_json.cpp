@@ -280,16 +280,26 @@ void write_edges(json_writer& w, std::string_view key, const band_edges& edges, 
     json_close(w);
 }
 
+// One figure at every point of the band, each point computed as it is written: a long sweep is
+// never held whole, neither as points nor as text.
 template <typename value_of>
 void write_series(json_writer& w, std::string_view key, const band_figures& band, int indent,
                   value_of value) {
     json_key(w, key, indent);
     json_open_array(w);
-    for (const sweep_point& point : band.points) {
+    for (int i = 0; i < band.sweep.points && !json_output_failed(w); ++i) {
         json_element(w);
-        json_double(w, value(point));
+        json_double(w, value(band, i));
+        if ((i + 1) % points_per_boundary == 0) {
+            json_boundary(w);
+        }
     }
     json_close(w);
+}
+
+// A figure of point i of the band.
+template <typename figure_of> auto point_figure(figure_of figure) {
+    return [figure](const band_figures& band, int i) { return figure(band_point(band, i)); };
 }
 
 void write_band(json_writer& w, const network_report& network) {
@@ -312,17 +322,17 @@ void write_band(json_writer& w, const network_report& network) {
     json_key(w, "points", standard_member_indent);
     json_open_object(w);
     write_series(w, "mhz", band, json_same_line,
-                 [](const sweep_point& p) { return p.frequency_hz / 1e6; });
+                 [](const band_figures& b, int i) { return sweep_frequency(b.sweep, i) / 1e6; });
     write_series(w, "return_loss_db", band, points_member_indent,
-                 [](const sweep_point& p) { return p.match.return_loss_db; });
+                 point_figure([](const sweep_point& p) { return p.match.return_loss_db; }));
     write_series(w, "gamma_magnitude", band, points_member_indent,
-                 [](const sweep_point& p) { return p.match.reflection_magnitude; });
+                 point_figure([](const sweep_point& p) { return p.match.reflection_magnitude; }));
     write_series(w, "vswr", band, points_member_indent,
-                 [](const sweep_point& p) { return p.match.vswr; });
+                 point_figure([](const sweep_point& p) { return p.match.vswr; }));
     write_series(w, "gain_db", band, points_member_indent,
-                 [](const sweep_point& p) { return p.gain_db; });
+                 point_figure([](const sweep_point& p) { return p.gain_db; }));
     write_series(w, "efficiency", band, points_member_indent,
-                 [](const sweep_point& p) { return p.efficiency; });
+                 point_figure([](const sweep_point& p) { return p.efficiency; }));
     json_close(w);
     json_close(w);
 }
@@ -508,6 +518,7 @@ void write_report_members(json_writer& w, const design_report& report, const wri
     json_open_array(w);
     for (const network_report& network : report.networks) {
         write_network(w, network, report.settings);
+        json_boundary(w);
     }
     json_close(w, root_indent);
     json_key(w, "fault", root_indent);
@@ -522,11 +533,16 @@ void write_report_members(json_writer& w, const design_report& report, const wri
     write_paths(w, "touchstone_files", files.touchstone);
 }
 
-std::string report_json(const design_report& report, const written_files& files) {
-    std::string text;
-    json_writer w{text, false, {}};
+void write_report_json(output_sink& sink, const design_report& report, const written_files& files) {
+    json_writer w{sink.text, false, {}, &sink};
     json_open_object(w);
     write_report_members(w, report, files);
     json_close(w, 0);
-    return text + "\n";
+    sink.text += '\n';
+}
+
+std::string report_json(const design_report& report, const written_files& files) {
+    output_sink sink;
+    write_report_json(sink, report, files);
+    return std::move(sink.text);
 }

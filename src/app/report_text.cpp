@@ -89,7 +89,8 @@ std::string fano_text(const fano_figures& fano) {
            megahertz(fano.widest.width_hz) + " MHz wide)\n";
 }
 
-// With part losses the table adds the efficiency at each point.
+// The band's figures and the heading of its table: with part losses the table adds the
+// efficiency at each point.
 std::string band_text(const band_figures& band, const sweep_band& sweep, bool lossy,
                       const std::optional<fano_figures>& fano) {
     std::string text = "  band " + megahertz(sweep.start_hz) + " to " + megahertz(sweep.stop_hz) +
@@ -111,19 +112,29 @@ std::string band_text(const band_figures& band, const sweep_band& sweep, bool lo
     text +=
         lossy ? "    MHz         return loss dB  |Gamma|    VSWR        gain dB     efficiency %\n"
               : "    MHz         return loss dB  |Gamma|    VSWR        gain dB\n";
-    for (const sweep_point& point : band.points) {
-        text +=
-            "    " + padded(megahertz(point.frequency_hz), 12) +
-            padded(decibels(point.match.return_loss_db, "%.2f"), 16) +
-            padded(formatted("%.6f", point.match.reflection_magnitude), 11) +
-            padded(std::isinf(point.match.vswr) ? "infinite" : formatted("%.4f", point.match.vswr),
-                   12) +
-            (lossy ? padded(decibels(point.gain_db, "%.3f"), 12) +
-                         formatted("%.2f", 100.0 * point.efficiency)
-                   : decibels(point.gain_db, "%.3f")) +
-            "\n";
-    }
     return text;
+}
+
+std::string point_row(const sweep_point& point, bool lossy) {
+    return "    " + padded(megahertz(point.frequency_hz), 12) +
+           padded(decibels(point.match.return_loss_db, "%.2f"), 16) +
+           padded(formatted("%.6f", point.match.reflection_magnitude), 11) +
+           padded(std::isinf(point.match.vswr) ? "infinite" : formatted("%.4f", point.match.vswr),
+                  12) +
+           (lossy ? padded(decibels(point.gain_db, "%.3f"), 12) +
+                        formatted("%.2f", 100.0 * point.efficiency)
+                  : decibels(point.gain_db, "%.3f")) +
+           "\n";
+}
+
+// The table's rows, each point computed as its row is written.
+void write_band_rows(output_sink& sink, const band_figures& band, bool lossy) {
+    for (int i = 0; i < band.sweep.points && !sink_failed(sink); ++i) {
+        sink.text += point_row(band_point(band, i), lossy);
+        if ((i + 1) % points_per_boundary == 0) {
+            sink_boundary(sink);
+        }
+    }
 }
 
 std::string loss_text(const network_match& check) {
@@ -338,16 +349,20 @@ std::string design_notes(const network_report& network) {
     return text;
 }
 
-std::string network_text(const network_report& network, const design_report& report) {
-    std::string text = "Network " + std::to_string(network.network->number) + ", " +
-                       std::string(network.network->name) + ": " +
-                       std::string(network.network->topology) + "\n";
+// A network's block, its band's table computed row by row as it is written.
+void write_network_text(output_sink& sink, const network_report& network,
+                        const design_report& report) {
+    std::string& text = sink.text;
+    text += "Network " + std::to_string(network.network->number) + ", " +
+            std::string(network.network->name) + ": " + std::string(network.network->topology) +
+            "\n";
     text += network.line + "\n";
     if (!network.complete) {
-        return text;
+        return;
     }
     if (!network.not_designed.empty()) {
-        return text + "  check: " + network.not_designed + "\n";
+        text += "  check: " + network.not_designed + "\n";
+        return;
     }
     if (!screen_case(report.inputs)) {
         text += design_notes(network);
@@ -365,6 +380,7 @@ std::string network_text(const network_report& network, const design_report& rep
     if (network.band && report.settings.sweep) {
         text += band_text(*network.band, *report.settings.sweep, report.settings.losses.has_value(),
                           network.fano);
+        write_band_rows(sink, *network.band, report.settings.losses.has_value());
     }
     if (report.settings.tolerance) {
         text += tolerance_text("exact parts", network.exact, report);
@@ -374,7 +390,6 @@ std::string network_text(const network_report& network, const design_report& rep
                                network.standard->best, report);
         }
     }
-    return text;
 }
 
 // "SPICE netlists: a.cir b.cir", a line; nothing when there are none.
@@ -418,10 +433,10 @@ std::string tolerance_heading(const tolerance_settings& tolerance) {
 
 } // namespace
 
-std::string report_text(const design_report& report, const written_files& files) {
+void write_report_text(output_sink& sink, const design_report& report, const written_files& files) {
     const report_inputs& in = report.inputs;
-    std::string text =
-        in.x1 == 0.0f && in.x2 == 0.0f ? real_heading(report) : complex_heading(report);
+    std::string& text = sink.text;
+    text += in.x1 == 0.0f && in.x2 == 0.0f ? real_heading(report) : complex_heading(report);
     text += measured_text(in);
     if (const std::optional<unloaded_q>& losses = report.settings.losses) {
         const auto qu_text = [](double qu) {
@@ -442,10 +457,16 @@ std::string report_text(const design_report& report, const written_files& files)
     }
     for (const network_report& network : report.networks) {
         text += '\n';
-        text += network_text(network, report);
+        write_network_text(sink, network, report);
+        sink_boundary(sink);
     }
     text += paths_text("\nSPICE netlists:", files.netlists);
     text += paths_text(files.netlists.empty() ? "\nTouchstone files:" : "Touchstone files:",
                        files.touchstone);
-    return text;
+}
+
+std::string report_text(const design_report& report, const written_files& files) {
+    output_sink sink;
+    write_report_text(sink, report, files);
+    return std::move(sink.text);
 }

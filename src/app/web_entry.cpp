@@ -116,10 +116,9 @@ std::string report_of(const dialogue_values& values, std::string_view words) {
     }
     const design_report report =
         make_design_report(request.inputs, settings_of(request, request.inputs.f_mhz));
-    std::string text =
-        request.json  ? report_json(report, {})
-        : request.csv ? report_csv_header(request.tolerance.has_value()) + report_csv_row(1, report)
-                      : report_text(report, {});
+    output_sink sink;
+    write_report(sink, request, report, {});
+    const std::string& text = sink.text;
     if (report.fault) {
         // JSON and CSV carry the fault themselves; the text has the fault lines after it.
         return request.json || request.csv ? text : text + fault_error_text(*report.fault);

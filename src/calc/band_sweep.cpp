@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <limits>
 
 namespace {
@@ -35,8 +34,8 @@ struct edge_search {
     band_limit limit;
     double gain_at_f_db;
     double f_hz;
-    std::span<const sweep_point> grid; // the sweep's points, rising in frequency
-    double first_step;                 // in log frequency: a fraction of the band's width
+    const sweep_band& grid; // the sweep's points, rising in frequency, computed when reached
+    double first_step;      // in log frequency: a fraction of the band's width
 };
 
 bool inside(const edge_search& s, double f) {
@@ -77,40 +76,46 @@ band_edge bisected_edge(const edge_search& s, const sweep_band& band, double las
     return {in_sweep ? edge_state::found : edge_state::outside_sweep, edge};
 }
 
+// The first point of the grid above f_hz (upward), or not below it: by bisection, as the grid
+// rises.
+int first_point_beyond(const sweep_band& grid, double f_hz, bool upward) {
+    int low = 0;
+    int high = grid.points;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const double f = sweep_frequency(grid, middle);
+        if (upward ? f <= f_hz : f < f_hz) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
 // From F outward to the first frequency outside the band, then bisection. The probes are the
-// sweep's own points, already computed, wherever they lie closer together than the step; between
+// sweep's own points wherever they lie closer together than the step; between
 // them and beyond the sweep, steps in log frequency of a twentieth of 1 / Q near F, growing with
 // the distance from F to 5 % of it, as far as 1000 F or F / 1000.
 band_edge find_edge(const edge_search& s, const sweep_band& band, bool upward) {
     constexpr double growth = 0.05;
     const double reach = std::log(1000.0);
-    const auto beyond_f = upward ? std::upper_bound(s.grid.begin(), s.grid.end(), s.f_hz,
-                                                    [](double f, const sweep_point& point) {
-                                                        return f < point.frequency_hz;
-                                                    })
-                                 : std::lower_bound(s.grid.begin(), s.grid.end(), s.f_hz,
-                                                    [](const sweep_point& point, double f) {
-                                                        return point.frequency_hz < f;
-                                                    });
     // The next grid point outward: index into the grid, counting down when going down.
-    std::ptrdiff_t next = upward ? beyond_f - s.grid.begin() : beyond_f - s.grid.begin() - 1;
-    const std::ptrdiff_t grid_size = std::ssize(s.grid);
+    const int beyond_f = first_point_beyond(s.grid, s.f_hz, upward);
+    int next = upward ? beyond_f : beyond_f - 1;
     double last_inside = s.f_hz;
     double distance = 0.0; // |log(f / F)| of last_inside
     for (;;) {
         const double stepped = distance + std::max(s.first_step, growth * distance);
         double f = s.f_hz * std::exp(upward ? stepped : -stepped);
-        bool in_band = false;
-        const bool grid_point_first =
-            next >= 0 && next < grid_size &&
-            (upward ? s.grid[next].frequency_hz <= f : s.grid[next].frequency_hz >= f);
-        if (grid_point_first) {
-            f = s.grid[next].frequency_hz;
-            in_band = within(s.grid[next], s.limit, s.gain_at_f_db);
-            next += upward ? 1 : -1;
-        } else {
-            in_band = inside(s, f);
+        if (next >= 0 && next < s.grid.points) {
+            const double grid_f = sweep_frequency(s.grid, next);
+            if (upward ? grid_f <= f : grid_f >= f) {
+                f = grid_f;
+                next += upward ? 1 : -1;
+            }
         }
+        const bool in_band = inside(s, f);
         distance = std::abs(std::log(f / s.f_hz));
         if (!(distance < reach)) {
             return {edge_state::none, 0.0};
@@ -154,20 +159,24 @@ sweep_point sweep_point_at(std::span<const ladder_part> parts, double source_ohm
     return point;
 }
 
+sweep_point band_point(const band_figures& figures, int i) {
+    return sweep_point_at(figures.parts, figures.source_ohms, figures.load_ohms,
+                          sweep_frequency(figures.sweep, i));
+}
+
 band_figures analyse_band(std::span<const ladder_part> parts, double source_ohms, double load_ohms,
                           double f_hz, const sweep_band& band) {
     const circuit c{parts, source_ohms, load_ohms};
     band_figures figures;
     figures.at_f = sweep_point_at(parts, source_ohms, load_ohms, f_hz);
     const double gain_at_f = figures.at_f.gain_db;
-    for (int i = 0; i < band.points; ++i) {
-        figures.points.push_back(
-            sweep_point_at(parts, source_ohms, load_ohms, sweep_frequency(band, i)));
-    }
+    figures.parts.assign(parts.begin(), parts.end());
+    figures.source_ohms = source_ohms;
+    figures.load_ohms = load_ohms;
+    figures.sweep = band;
     const double first_step = 0.05 / network_q(c, f_hz);
     const auto edges_of = [&](band_limit limit) {
-        return find_edges({c, limit, gain_at_f, f_hz, figures.points, first_step}, figures.at_f,
-                          band);
+        return find_edges({c, limit, gain_at_f, f_hz, band, first_step}, figures.at_f, band);
     };
     figures.vswr_1_5 = edges_of(band_limit::vswr_1_5);
     figures.vswr_2 = edges_of(band_limit::vswr_2);

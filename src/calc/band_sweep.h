@@ -52,7 +52,12 @@ struct band_figures {
     // at F.
     std::optional<double> attenuation_2f_db;
     std::optional<double> attenuation_3f_db;
-    std::vector<sweep_point> points;
+    // The network as swept, for its points (band_point): they are computed when they are wanted,
+    // so a long sweep is never held whole.
+    std::vector<ladder_part> parts;
+    double source_ohms = 0.0;
+    double load_ohms = 0.0;
+    sweep_band sweep;
 };
 
 // The frequency of point i of the band: evenly spaced, the last point the stop frequency itself
@@ -61,6 +66,9 @@ double sweep_frequency(const sweep_band& band, int i);
 
 sweep_point sweep_point_at(std::span<const ladder_part> parts, double source_ohms, double load_ohms,
                            double frequency_hz);
+
+// Point i of the swept band, from 0 to sweep.points - 1.
+sweep_point band_point(const band_figures& figures, int i);
 
 band_figures analyse_band(std::span<const ladder_part> parts, double source_ohms, double load_ohms,
                           double f_hz, const sweep_band& band);

@@ -382,14 +382,15 @@ TEST(ReportBatch, EachLineIsADesignACommentOrAnError) {
 
 TEST(ReportBatch, RecordsAreOneLineEach) {
     const design_report report = make_design_report({14, 50, 200, 0}, e_series::e12);
-    std::string record;
-    append_batch_json_record(record, 7, 3, &report, {});
+    output_sink sink;
+    write_batch_json_record(sink, 7, 3, &report, {});
+    const std::string& record = sink.text;
     EXPECT_TRUE(record.starts_with("{\"line\": 7, \"status\": 3, \"schema\": 2, \"inputs\": "))
         << record.substr(0, 80);
     EXPECT_EQ(record.find('\n'), record.size() - 1);
-    std::string error;
-    append_batch_json_record(error, 2, 2, nullptr, "F 'x' is \"not\" a number");
-    EXPECT_EQ(error,
+    output_sink error;
+    write_batch_json_record(error, 2, 2, nullptr, "F 'x' is \"not\" a number");
+    EXPECT_EQ(error.text,
               "{\"line\": 2, \"status\": 2, \"schema\": 2, \"error\": \"F 'x' is \\\"not\\\" a "
               "number\"}\n");
 }
@@ -404,13 +405,21 @@ TEST(ReportCsv, RowsHaveTheHeadersColumnsAndQuoteWhatNeedsIt) {
         }
         return count;
     };
-    const std::size_t columns = fields(report_csv_header(false));
-    EXPECT_EQ(columns, 43u);
-    const design_report fault = make_design_report({14, 50, 200, 0}, std::nullopt);
-    EXPECT_EQ(fields(report_csv_row(3, fault)), columns);
-    const std::string error = report_csv_error_row(4, 2, "F 'a,b' is \"odd\"", false);
-    EXPECT_EQ(fields(error), columns);
-    EXPECT_TRUE(error.starts_with("4,2,\"F 'a,b' is \"\"odd\"\"\",,")) << error;
+    // Without a sweep 43 columns; a sweep adds nine per network.
+    for (const auto& [band, expected] :
+         {std::pair{std::optional<sweep_band>{}, 43u}, {sweep_band{7e6, 21e6, 11}, 79u}}) {
+        const bool with_band = band.has_value();
+        const std::size_t columns = fields(report_csv_header(with_band, false));
+        EXPECT_EQ(columns, expected);
+        const design_report fault = make_design_report({14, 50, 200, 0}, std::nullopt, band);
+        EXPECT_EQ(fields(report_csv_row(3, fault)), columns);
+        const design_report done = make_design_report({14, 50, 200, 5}, std::nullopt, band);
+        EXPECT_EQ(fields(report_csv_row(1, done)), columns);
+        const std::string error =
+            report_csv_error_row(4, 2, "F 'a,b' is \"odd\"", with_band, false);
+        EXPECT_EQ(fields(error), columns);
+        EXPECT_TRUE(error.starts_with("4,2,\"F 'a,b' is \"\"odd\"\"\",,")) << error;
+    }
 }
 
 // With --tolerance eight columns per network follow, in every kind of row alike.
@@ -418,7 +427,7 @@ TEST(ReportCsv, ToleranceColumnsInEveryRow) {
     const auto fields = [](const std::string& row) {
         return static_cast<std::size_t>(std::count(row.begin(), row.end(), ',')) + 1;
     };
-    const std::size_t columns = fields(report_csv_header(true));
+    const std::size_t columns = fields(report_csv_header(false, true));
     EXPECT_EQ(columns, 43u + 4 * 8);
     report_settings settings;
     settings.tolerance = tolerance_settings{};
@@ -429,7 +438,7 @@ TEST(ReportCsv, ToleranceColumnsInEveryRow) {
     const design_report fault = make_design_report({14, 50, 200, 0}, settings);
     ASSERT_TRUE(fault.fault.has_value());
     EXPECT_EQ(fields(report_csv_row(2, fault)), columns);
-    EXPECT_EQ(fields(report_csv_error_row(3, 2, "no design", true)), columns);
+    EXPECT_EQ(fields(report_csv_error_row(3, 2, "no design", false, true)), columns);
     // Zero tolerance: every build is the exact design, which matches; without a sweep the band's
     // column is empty, without --series the standard choice's four.
     const std::string last = row.substr(row.rfind(",1,1,,"));

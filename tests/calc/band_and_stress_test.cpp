@@ -133,11 +133,12 @@ TEST(AnalyseBand, EdgesGainAndPointsOfASeriesInductor) {
     EXPECT_NEAR(got.at_f.efficiency, 1.0, 1e-12); // lossless: all that goes in arrives
 
     // Evenly spaced from the start to exactly the stop frequency.
-    ASSERT_EQ(got.points.size(), 11u);
-    EXPECT_EQ(got.points.front().frequency_hz, band.start_hz);
-    EXPECT_EQ(got.points.back().frequency_hz, band.stop_hz);
-    EXPECT_NEAR(got.points[4].frequency_hz, 0.5e6 + 4 * 0.95e6, 1e-6);
-    EXPECT_NEAR(got.points[4].gain_db, gain_db(r, two_pi * got.points[4].frequency_hz * l), 1e-9);
+    ASSERT_EQ(got.sweep.points, 11);
+    EXPECT_EQ(band_point(got, 0).frequency_hz, band.start_hz);
+    EXPECT_EQ(band_point(got, 10).frequency_hz, band.stop_hz);
+    const sweep_point fifth = band_point(got, 4);
+    EXPECT_NEAR(fifth.frequency_hz, 0.5e6 + 4 * 0.95e6, 1e-6);
+    EXPECT_NEAR(fifth.gain_db, gain_db(r, two_pi * fifth.frequency_hz * l), 1e-9);
 }
 
 TEST(AnalyseBand, AMatchThatFailsAtFHasNoBandAndAPerfectOneNoEdges) {

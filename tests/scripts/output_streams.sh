@@ -22,7 +22,8 @@ printf "$values" | "$vellaro" --display=text >/dev/full 2>dialogue_full.err
 expect "dialogue > /dev/full" 5 $?
 [ "$(cat dialogue_full.err)" = "$full_line"$'\r' ] ||
     fail "dialogue > /dev/full: standard error: $(od -c dialogue_full.err)"
-for command in "--report 14 50 200 5" "--report 14 50 200 5 --json" "--help" "--version"; do
+for command in "--report 14 50 200 5" "--report 14 50 200 5 --json" \
+    "--report 14 50 200 5 --json --sweep=7:21:100000" "--help" "--version"; do
     # shellcheck disable=SC2086
     "$vellaro" $command >/dev/full 2>other_full.err
     expect "$command > /dev/full" 5 $?
@@ -35,6 +36,18 @@ done
 expect "report into a closed pipe" 141 "$(cat closed_pipe.status)"
 [ -s closed_pipe.err ] && fail "report into a closed pipe: standard error: $(cat closed_pipe.err)"
 { sleep 0.3; (trap '' PIPE; printf "$values" | "$vellaro" --display=text 2>ignored_pipe.err; echo $? >ignored_pipe.status); } | true
+# A long report or batch whose reader goes after the first bytes: the same, part-way through.
+(trap '' PIPE; "$vellaro" --report 14 50 200 5 --sweep=7:21:100000 2>long_pipe.err; echo $? >long_pipe.status) |
+    head -c 1000 >/dev/null
+expect "long report into a pipe closed part-way, SIGPIPE ignored" 141 "$(cat long_pipe.status)"
+[ -s long_pipe.err ] && fail "long report into a closed pipe: standard error: $(cat long_pipe.err)"
+yes '14 50 200 5' | head -n 3000 >designs.txt
+(trap '' PIPE; "$vellaro" --report - <designs.txt 2>batch_pipe.err; echo $? >batch_pipe.status) |
+    head -c 100000 >/dev/null
+expect "batch into a pipe closed part-way, SIGPIPE ignored" 141 "$(cat batch_pipe.status)"
+"$vellaro" --report - --csv <designs.txt >/dev/full 2>batch_full.err
+expect "batch > /dev/full" 5 $?
+[ "$(cat batch_full.err)" = "$full_line" ] || fail "batch > /dev/full: standard error: $(cat batch_full.err)"
 expect "dialogue into a closed pipe, SIGPIPE ignored" 141 "$(cat ignored_pipe.status)"
 [ -s ignored_pipe.err ] && fail "dialogue into a closed pipe: standard error: $(cat ignored_pipe.err)"
 

@@ -99,6 +99,67 @@ for row, record in zip(rows, records):
             assert math.isclose(float(row[f"return_loss_db{n}"]), check["return_loss_db"], rel_tol=1e-15)
 PY
 
+# CSV with a sweep: each network's columns end with its band's, the same figures as the JSON's
+# band; an edge beyond the sweep is given, none on that side is empty; error rows as wide.
+"$vellaro" --report - --csv --sweep=10:20:51 <"$work/plan.txt" >"$work/band.csv"
+[ $? -eq 3 ] || fail "csv with sweep: status"
+"$vellaro" --report - --sweep=10:20:51 <"$work/plan.txt" >"$work/band.jsonl"
+python3 - "$work/band.csv" "$work/band.jsonl" <<'PY' || fail "csv with sweep: rows"
+import csv, json, sys
+text = open(sys.argv[1], newline="").read()
+rows = list(csv.DictReader(text.splitlines()))
+records = [json.loads(line) for line in open(sys.argv[2])]
+header = text.splitlines()[0].split(",")
+band_columns = ["vswr_1_5_lower_mhz", "vswr_1_5_upper_mhz", "vswr_2_lower_mhz", "vswr_2_upper_mhz",
+                "gain_3_db_lower_mhz", "gain_3_db_upper_mhz", "f_over_bandwidth",
+                "attenuation_2f_db", "attenuation_3f_db"]
+assert len(header) == 43 + 4 * 9 and header[-2:] == ["x1_ohm", "x2_ohm"], header
+assert header[17:26] == [c + "1" for c in band_columns], header[17:26]
+assert all(len(line.split(",")) >= len(header) for line in text.splitlines()[1:])
+number = lambda x: None if x is None else (x if isinstance(x, float) else float(x))
+states = set()
+for row, record in zip(rows, records, strict=True):
+    assert None not in row and all(v is not None for v in row.values()), row
+    for network in record.get("networks", []):
+        n = network["network"]
+        band = network.get("band")
+        if band is None:
+            assert all(row[c + str(n)] == "" for c in band_columns), (n, row)
+            continue
+        for limit in ("vswr_1_5", "vswr_2", "gain_3_db"):
+            for side in ("lower", "upper"):
+                edge = band[limit][side]
+                states.add(edge["state"])
+                field = row[f"{limit}_{side}_mhz{n}"]
+                assert (field == "") == (edge["mhz"] is None), (edge, field)
+                assert field == "" or float(field) == edge["mhz"], (edge, field)
+        for key in ("f_over_bandwidth", "attenuation_2f_db", "attenuation_3f_db"):
+            field = row[key + str(n)]
+            assert (field == "") == (band[key] is None) and (field == "" or
+                    float(field) == number(band[key])), (key, band[key], field)
+# The plan's bands reach edges inside and beyond the sweep and sides with none.
+assert {"found", "outside_sweep", "none"} <= states, states
+PY
+
+# A record goes out when its line is done: a script that writes a design and waits for its
+# answer gets it before it writes the next.
+python3 - "$vellaro" <<'PY' || fail "batch answers line by line"
+import json, select, subprocess, sys
+batch = subprocess.Popen([sys.argv[1], "--report", "-", "--csv"], stdin=subprocess.PIPE,
+                         stdout=subprocess.PIPE)
+def answer():
+    ready, _, _ = select.select([batch.stdout], [], [], 20)
+    assert ready, "no answer within 20 s"
+    return batch.stdout.readline().decode()
+assert answer().startswith("line,status,error,")
+for number, design in enumerate(["14 50 200 5", "x", "7 50 600 3"], start=1):
+    batch.stdin.write((design + "\n").encode())
+    batch.stdin.flush()
+    assert answer().startswith(f"{number},{2 if design == 'x' else 0},"), number
+batch.stdin.close()
+assert batch.wait(20) == 2
+PY
+
 # Files are not written in batch mode; an empty input is no error.
 "$vellaro" --report - --spice="$work/nets" </dev/null >"$work/out" 2>"$work/err"
 status=$?

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -43,4 +45,14 @@ int write_program_output(std::string_view text) {
     const output_failure failure = standard_output_failure(errno);
     write_standard_error(failure.error_line);
     return failure.status;
+}
+
+void widen_output_pipe() {
+    struct stat status {};
+    if (fstat(STDOUT_FILENO, &status) != 0 || !S_ISFIFO(status.st_mode)) {
+        return;
+    }
+    constexpr int wanted = 1 << 20;
+    // A refusal (a lower limit, the user's pipe pages used up) leaves the pipe as it was.
+    static_cast<void>(fcntl(STDOUT_FILENO, F_SETPIPE_SZ, wanted));
 }

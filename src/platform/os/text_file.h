@@ -27,3 +27,8 @@ void write_standard_error(std::string_view text);
 // Returns status_normal_end when all of it was written, else the status of standard_output_failure
 // after its line on standard error (a closed pipe gets here only when SIGPIPE is ignored).
 [[nodiscard]] int write_program_output(std::string_view text);
+
+// Asks for a larger buffer when standard output is a pipe (as far as the system allows, 1 MiB
+// unless it was raised), before a long output: the writer and its reader then take turns a
+// sixteenth as often. Nothing changes when it is no pipe or the system refuses.
+void widen_output_pipe();
