@@ -28,7 +28,8 @@ target_link_options(vellaro_web PRIVATE
     -sMODULARIZE -sEXPORT_NAME=make_vellaro
     -sENVIRONMENT=web
     "-sEXPORTED_FUNCTIONS=_web_run,_web_report,_web_plot_rgba,_web_smith_rgba,_web_screen_text,_web_values,_malloc,_free"
-    "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8")
+        # FS: the measured terminations' files the page hands to the report's own reader.
+    "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,FS")
 
 set(page_dir ${CMAKE_BINARY_DIR}/page)
 set_target_properties(vellaro_web PROPERTIES OUTPUT_NAME vellaro RUNTIME_OUTPUT_DIRECTORY ${page_dir})
