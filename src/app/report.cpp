@@ -245,14 +245,6 @@ std::string report_request_error(const report_request& request) {
     if (request.band) {
         bands.push_back(band_of(*request.band, in));
     }
-    // The standard sets are judged between the terminations' series models: not yet the file's.
-    const bool judged =
-        request.band || (request.series && request.sweep && !request.sweep->around_f);
-    if (judged && (in.measured[0] || in.measured[1])) {
-        return std::string(request.band ? "--band" : "--sweep with a standard series") +
-               " cannot be used with a measured termination yet: the standard sets would not "
-               "be judged over the file's load";
-    }
     for (std::size_t side = 0; side < in.measured.size(); ++side) {
         for (const sweep_band& band : bands) {
             if (in.measured[side]) {

@@ -187,17 +187,13 @@ std::vector<printed_part> exact_parts(const network_design& design) {
     return parts;
 }
 
-// With --tolerance, of parts that were checked: the others make no network to build. The
-// terminations are Z1 and Z2 at F, and over the sweep their series models (a measured
-// A termination over the band: its file's impedance there when it is measured, else its model's.
-std::complex<double> band_impedance(const report_inputs& inputs, std::size_t side,
-                                    const termination_model& model, double f_hz) {
-    if (inputs.measured[side]) {
-        return termination_impedance_at(inputs.measured[side]->network, f_hz).value();
-    }
-    return impedance_at(model, f_hz);
+// The file of a measured termination, or none (side 0 is Z1, 1 is Z2).
+const touchstone_network* measured_network(const report_inputs& inputs, std::size_t side) {
+    return inputs.measured[side] ? &inputs.measured[side]->network : nullptr;
 }
 
+// With --tolerance, of parts that were checked: the others make no network to build. The
+// terminations are Z1 and Z2 at F, and over the sweep their series models (a measured
 // termination: its file's impedance at each point).
 std::optional<tolerance_result> choice_tolerance(const part_choice& choice,
                                                  const report_inputs& inputs,
@@ -213,8 +209,8 @@ std::optional<tolerance_result> choice_tolerance(const part_choice& choice,
     if (settings.sweep) {
         for (int i = 0; i < settings.sweep->points; ++i) {
             const double f = sweep_frequency(*settings.sweep, i);
-            band.push_back(
-                {f, band_impedance(inputs, 0, source, f), band_impedance(inputs, 1, load, f)});
+            band.push_back({f, band_impedance(source, measured_network(inputs, 0), f),
+                            band_impedance(load, measured_network(inputs, 1), f)});
         }
     }
     const termination_point at_f{f_hz, impedance_of(source_termination(inputs)),
@@ -297,8 +293,12 @@ standard_parts standard_choices(const part_choice& exact,
     const std::vector<double> frequencies = judged_frequencies(inputs, settings);
     const double f_hz = frequency_hz(inputs);
     const standard_judgement judged{series_model_of(source_termination(inputs), f_hz),
-                                    series_model_of(load_termination(inputs), f_hz), frequencies,
-                                    f_hz, quality_of(settings.losses)};
+                                    series_model_of(load_termination(inputs), f_hz),
+                                    frequencies,
+                                    f_hz,
+                                    quality_of(settings.losses),
+                                    measured_network(inputs, 0),
+                                    measured_network(inputs, 1)};
     const best_standard_set best = best_standard_set_of(built, series, judged);
     const auto choice_from = [&](const standard_set& set) {
         std::vector<printed_part> parts = parts_of(set.parts);
@@ -455,8 +455,7 @@ std::vector<ladder_part> terminated_ladder_of(const part_choice& choice,
 band_circuit band_circuit_of(std::span<const ladder_part> terminated_ladder,
                              const report_inputs& inputs) {
     const auto end_of = [&](double ohms, std::size_t side) {
-        const measured_termination* measured = inputs.measured[side].get();
-        return band_termination{ohms, measured ? &measured->network : nullptr};
+        return band_termination{ohms, measured_network(inputs, side)};
     };
     return {terminated_ladder, end_of(inputs.r1, 0), end_of(inputs.r2, 1)};
 }

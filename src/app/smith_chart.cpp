@@ -60,10 +60,8 @@ std::array<ladder_part, 3> lossy_ladder(const matched_network& network,
 
 // Z2 at a frequency of the band: the measured file's, or the series model of Z2 at F.
 complex load_at(const smith_chart_inputs& inputs, double f_hz) {
-    if (inputs.measured_load != nullptr) {
-        return termination_impedance_at(*inputs.measured_load, f_hz).value();
-    }
-    return impedance_at(series_model_of(inputs.match.z2, match_frequency_hz(inputs.match)), f_hz);
+    return band_impedance(series_model_of(inputs.match.z2, match_frequency_hz(inputs.match)),
+                          inputs.measured_load, f_hz);
 }
 
 smith_network network_of_match(const matched_network& network, const smith_chart_inputs& inputs) {
