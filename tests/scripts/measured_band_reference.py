@@ -17,13 +17,7 @@ import math
 import struct
 import sys
 
-failures = []
-
-
-def fail(text):
-    failures.append(text)
-    print("FAIL: " + text)
-
+from termination_reference import fail, failures, input_impedance
 
 UNITS = {"hz": 1.0, "khz": 1e3, "mhz": 1e6, "ghz": 1e9}
 
@@ -71,19 +65,6 @@ def impedance_at(data, f):
     g0, g1 = reflections[i - 1], reflections[i]
     gamma = complex(g0.real + t * (g1.real - g0.real), g0.imag + t * (g1.imag - g0.imag))
     return reference * (1 + gamma) / (1 - gamma)
-
-
-def input_impedance(parts, load, f_hz):
-    """Zin at the first part, walking from the load: series parts add, shunt parts go parallel."""
-    w = 2 * math.pi * f_hz
-    z = load
-    for part in reversed(parts):
-        if not part["present"]:
-            continue
-        x = part["value"]
-        element = 1j * w * x if part["kind"] == "inductor" else 1 / (1j * w * x)
-        z = z + element if part["placement"] == "series" else z * element / (z + element)
-    return z
 
 
 def single(x):
