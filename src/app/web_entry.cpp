@@ -85,7 +85,7 @@ void show_picture(page_picture& picture) {
 }
 
 void draw_pictures(const report_request& request, const design_report& report) {
-    const sweep_band band = band_of(request.sweep.value_or(sweep_request{}), request.inputs.f_mhz);
+    const sweep_band band = band_of(request.sweep.value_or(sweep_request{}), request.inputs);
     if (!request.plot_path.empty()) {
         draw_band_plot(report, band, plot_picture.screen);
         show_picture(plot_picture);
@@ -115,7 +115,7 @@ std::string report_of(const dialogue_values& values, std::string_view words) {
         return "vellaro: " + error + "\n";
     }
     const design_report report =
-        make_design_report(request.inputs, settings_of(request, request.inputs.f_mhz));
+        make_design_report(request.inputs, settings_of(request, request.inputs));
     output_sink sink;
     write_report(sink, request, report, {});
     const std::string& text = sink.text;
