@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <string>
 
+using namespace vellaro;
+
 namespace {
 
 enum class network { pi, tee, series_l, series_c };

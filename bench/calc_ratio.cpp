@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+using namespace vellaro;
+
 namespace {
 
 struct design_inputs {

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+using namespace vellaro;
+
 namespace {
 
 constexpr int design_count = 10000;

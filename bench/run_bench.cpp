@@ -7,6 +7,8 @@
 
 #include <string>
 
+using namespace vellaro;
+
 namespace {
 
 void whole_run_in_memory(benchmark::State& state, const char* answers) {

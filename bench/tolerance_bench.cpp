@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+using namespace vellaro;
+
 namespace {
 
 constexpr double f_hz = 14e6;

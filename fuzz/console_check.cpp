@@ -16,6 +16,8 @@
 #include <array>
 #include <sstream>
 
+using namespace vellaro;
+
 namespace {
 
 struct console_picture {

@@ -14,6 +14,8 @@
 #include <limits>
 #include <sstream>
 
+using namespace vellaro;
+
 namespace {
 
 bool is_blank(char c) {

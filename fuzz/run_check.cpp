@@ -20,6 +20,8 @@
 #include <sstream>
 #include <vector>
 
+using namespace vellaro;
+
 namespace {
 
 constexpr std::string_view title_line = "        VELLARO (v3.0)\r\n";

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace vellaro {
+
 // The bytes are or-ed together eight at a time rather than compared one by one, in a function
 // of its own that no sanitizer and no coverage instruments (it reads one whole array it
 // was given): the fuzzers' comparison tracing and a check of every load would otherwise spend
@@ -26,3 +28,5 @@ screen_holds_palette_only(const screen_buffer& screen) {
     }
     return (all_bits & 0xF0F0F0F0F0F0F0F0ull) == 0;
 }
+
+} // namespace vellaro

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace vellaro;
+
 namespace {
 
 bool finite(std::complex<double> value) {

@@ -3,6 +3,8 @@
 #include "app/options.h"
 #include "platform/os/text_file.h"
 
+using namespace vellaro;
+
 int main() {
     return write_program_output(bash_completion_script());
 }

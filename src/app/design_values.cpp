@@ -7,6 +7,8 @@
 #include <cmath>
 #include <memory>
 
+namespace vellaro {
+
 namespace {
 
 constexpr std::array<std::string_view, design_value_count> names{"F", "R1", "R2", "Q"};
@@ -134,3 +136,5 @@ std::string read_design_values(std::span<const std::string_view> words, report_i
     }
     return {};
 }
+
+} // namespace vellaro

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace vellaro {
+
 inline constexpr std::size_t design_value_count = 4;
 
 // The value's name in messages: "F", "R1", "R2", "Q".
@@ -19,3 +21,5 @@ std::string_view design_value_name(std::size_t index);
 // were). What is wrong with the first word that is no finite number, e.g. "R1 'x' is not a
 // number", or empty when every word read.
 std::string read_design_values(std::span<const std::string_view> words, report_inputs& inputs);
+
+} // namespace vellaro

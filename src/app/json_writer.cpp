@@ -3,6 +3,8 @@
 #include "app/report_format.h"
 #include "app/report_output.h"
 
+namespace vellaro {
+
 namespace {
 
 void line_break(json_writer& writer, int indent, bool before_closing) {
@@ -101,3 +103,5 @@ void json_boundary(json_writer& writer) {
 bool json_output_failed(const json_writer& writer) {
     return writer.sink != nullptr && sink_failed(*writer.sink);
 }
+
+} // namespace vellaro

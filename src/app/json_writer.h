@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vellaro {
+
 struct json_open_level {
     char closer;      // '}' or ']'
     bool has_members; // something written in it yet
@@ -82,3 +84,5 @@ void json_text_member(json_writer& writer, std::string_view key, std::string_vie
                       int indent = json_same_line);
 void json_double_member(json_writer& writer, std::string_view key, double value,
                         int indent = json_same_line);
+
+} // namespace vellaro

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace vellaro;
+
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const command_options options = parse_command_line(arguments);

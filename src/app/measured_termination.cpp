@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+namespace vellaro {
+
 std::string read_measured_termination(const std::string& path, measured_termination& measured) {
     std::string bytes;
     std::string reason;
@@ -54,3 +56,5 @@ termination measured_termination_at(const measured_termination& measured, double
     const std::complex<double> z = termination_impedance_at(measured.network, f_hz).value();
     return {z.real(), z.imag()};
 }
+
+} // namespace vellaro

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+namespace vellaro {
+
 struct measured_termination {
     std::string file_name;      // as the user named it
     touchstone_network network; // a 1-port
@@ -29,3 +31,5 @@ std::string measured_termination_error(const measured_termination& measured, std
 
 // The termination at F, R + jX, for the designs; F inside the file's range.
 termination measured_termination_at(const measured_termination& measured, double f_hz);
+
+} // namespace vellaro

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdio>
 
+namespace vellaro {
+
 namespace {
 
 template <typename number> std::string shortest(number value) {
@@ -48,3 +50,5 @@ std::string impedance_text(std::complex<double> z) {
         std::signbit(z.imag()) && formatted("%.6g", z.imag()) != "0" ? " - j" : " + j";
     return formatted("%.6g", z.real()) + sign + formatted("%.6g", std::abs(z.imag())) + " ohm";
 }
+
+} // namespace vellaro

@@ -7,6 +7,8 @@
 #include <complex>
 #include <string>
 
+namespace vellaro {
+
 // The shortest text that reads back as the same float: 14, 0.1, 1.7320508.
 std::string float_text(float value);
 // The shortest text that reads back as the same double; "inf", "-inf", "nan" as to_chars gives.
@@ -18,3 +20,5 @@ void append_double_text(std::string& out, double value);
 std::string formatted(const char* format, double value);
 // "49.9945 + j0.00465113 ohm", six significant figures; "open circuit" for an infinite part.
 std::string impedance_text(std::complex<double> z);
+
+} // namespace vellaro

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace vellaro {
+
 struct parse_state {
     command_options options;
     std::vector<char*> argv; // getopt_long's words, the program's name first
@@ -896,3 +898,5 @@ std::string bash_completion_script() {
            "} &&\n"
            "    complete -F _vellaro vellaro\n";
 }
+
+} // namespace vellaro

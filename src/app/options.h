@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+namespace vellaro {
+
 enum class command_action { run, report, help, report_help, version, usage_error };
 
 struct command_options {
@@ -83,3 +85,5 @@ std::string report_help_text();
 std::string version_text();
 // The bash completion script, made from the option table when the program is built.
 std::string bash_completion_script();
+
+} // namespace vellaro

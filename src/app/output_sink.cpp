@@ -2,6 +2,8 @@
 
 #include "platform/os/text_file.h"
 
+namespace vellaro {
+
 namespace {
 
 // Big enough that a write(2) costs little per byte, small beside the program's own pages.
@@ -35,3 +37,5 @@ void sink_boundary(output_sink& sink) {
 bool sink_failed(const output_sink& sink) {
     return sink.status != status_normal_end;
 }
+
+} // namespace vellaro

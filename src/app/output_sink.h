@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace vellaro {
+
 struct output_sink {
     std::string text;
     bool to_standard_output = false;
@@ -26,3 +28,5 @@ bool sink_failed(const output_sink& sink);
 
 // How many points of a sweep go between two boundaries.
 inline constexpr int points_per_boundary = 4096;
+
+} // namespace vellaro

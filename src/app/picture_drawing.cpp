@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace vellaro {
+
 namespace {
 
 constexpr std::array<int, 4> bright_colours{11, 10, 14, 13};
@@ -152,3 +154,5 @@ std::string termination_text(const termination& z) {
     return formatted("%g", z.resistance_ohms) + (z.reactance_ohms < 0 ? "-j" : "+j") +
            formatted("%g", std::abs(z.reactance_ohms));
 }
+
+} // namespace vellaro

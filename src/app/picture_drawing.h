@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 
+namespace vellaro {
+
 inline constexpr int grid_colour = 8;
 inline constexpr int axis_colour = 7;
 inline constexpr int title_colour = 15;
@@ -64,3 +66,5 @@ std::string losses_text(double inductor_q, double capacitor_q);
 
 // A termination as the pictures' titles write it: "50", "35-j20".
 std::string termination_text(const termination& z);
+
+} // namespace vellaro

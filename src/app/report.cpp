@@ -17,6 +17,8 @@
 #include <cmath>
 #include <filesystem>
 
+namespace vellaro {
+
 namespace {
 
 // Loss resistances as the shortest text of their single-precision value.
@@ -348,3 +350,5 @@ int run_report(const report_request& request) {
     // A PNG that cannot be written ends as the dialogue's screenshot does.
     return plotted && charted ? status_normal_end : status_png_not_written;
 }
+
+} // namespace vellaro

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vellaro {
+
 // --sweep=F1:F2[:N] in MHz; a bare --sweep is 0.5 F to 1.5 F in 201 points.
 struct sweep_request {
     bool around_f = true; // the default band, known once F is
@@ -74,3 +76,5 @@ std::vector<netlist_file> report_netlists(const design_report& report);
 // for unusable values; status_arithmetic_fault (the screen's fault lines on standard error); or
 // that of a failed write of standard output.
 int run_report(const report_request& request);
+
+} // namespace vellaro

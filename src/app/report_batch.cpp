@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+namespace vellaro {
+
 namespace {
 
 std::vector<std::string_view> words_of(std::string_view line) {
@@ -161,3 +163,5 @@ int run_report_batch(const report_request& request) {
     }
     return highest;
 }
+
+} // namespace vellaro

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace vellaro {
+
 struct batch_line {
     bool skipped = false; // blank or a comment
     std::string error;    // what is wrong with it, when it is no design
@@ -28,3 +30,5 @@ void write_batch_json_record(output_sink& sink, int line_number, int status,
 // Exit status: 0 when every design succeeded, else the highest status of a line (2, 3), or that
 // of a failed write of standard output.
 int run_report_batch(const report_request& request);
+
+} // namespace vellaro

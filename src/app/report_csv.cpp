@@ -7,6 +7,8 @@
 #include <cmath>
 #include <tuple>
 
+namespace vellaro {
+
 namespace {
 
 std::string csv_field(std::string_view text) {
@@ -194,3 +196,5 @@ std::string report_csv_error_row(int line_number, int status, std::string_view e
                        ',') +
            "\n";
 }
+
+} // namespace vellaro

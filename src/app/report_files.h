@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace vellaro {
+
 // network1_pi.cir ..., network1_pi_E12_best.cir ..., network1_pi.s2p ...
 struct report_file {
     std::string file_name;
@@ -16,3 +18,5 @@ struct report_file {
 // "vellaro network 1, pi".
 std::string report_file_base(const network_report& network);
 std::string report_file_heading(const network_report& network);
+
+} // namespace vellaro

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <limits>
 
+namespace vellaro {
+
 std::string termination_text(float r, float x) {
     if (x == 0.0f) {
         return float_text(r) + " ohm";
@@ -138,3 +140,5 @@ void append_json_string(std::string& out, std::string_view text) {
     }
     out += '"';
 }
+
+} // namespace vellaro

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace vellaro {
+
 // "35 - j20 ohm": a termination as typed; "50 ohm" for a pure resistance.
 std::string termination_text(float r, float x);
 // A figure in dB, or "infinite" / "-infinite".
@@ -22,3 +24,5 @@ void append_json_number(std::string& out, double value);
 double insertion_loss_db(const network_match& check);
 const char* state_name(check_state state);
 const char* fault_name(fault_kind kind);
+
+} // namespace vellaro

@@ -7,6 +7,8 @@
 #include <optional>
 #include <tuple>
 
+namespace vellaro {
+
 namespace {
 
 // The report's layout: where a member starts a new line, and at what indentation.
@@ -558,3 +560,5 @@ std::string report_json(const design_report& report, const written_files& files)
     write_report_json(sink, report, files);
     return std::move(sink.text);
 }
+
+} // namespace vellaro

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <numbers>
 
+namespace vellaro {
+
 namespace {
 
 // A standard value in the screen's unit, with the two significant figures the series has and no
@@ -523,3 +525,5 @@ design_report make_design_report(const report_inputs& inputs, std::optional<e_se
     settings.sweep = sweep;
     return make_design_report(inputs, settings);
 }
+
+} // namespace vellaro

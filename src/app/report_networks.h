@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vellaro {
+
 // R1 and R2 are the terminations' resistances as the screen's designs take them; x1 and x2
 // their reactances at F (0: a pure resistance, as the screen's inputs always are).
 // A termination named by its file (app/measured_termination.h) has its impedance at F here and
@@ -168,3 +170,5 @@ std::vector<ladder_part> terminated_ladder_of(const part_choice& choice,
 // The terminated ladder between R1 and R2, or a measured termination's file where there is one.
 band_circuit band_circuit_of(std::span<const ladder_part> terminated_ladder,
                              const report_inputs& inputs);
+
+} // namespace vellaro

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vellaro {
+
 struct written_files {
     std::vector<std::string> netlists;   // --spice
     std::vector<std::string> touchstone; // --touchstone
@@ -48,3 +50,5 @@ std::string check_line(const network_match& check);
 // A JSON string: quotes, backslashes and control characters escaped; other bytes as they are.
 std::string json_string(std::string_view text);
 void append_json_string(std::string& out, std::string_view text);
+
+} // namespace vellaro

@@ -11,6 +11,8 @@
 #include <limits>
 #include <memory>
 
+namespace vellaro {
+
 namespace {
 
 // Curves keep this many pixels off the frame, so that a figure at the axis' end (a gain of
@@ -328,3 +330,5 @@ bool write_band_plot(const design_report& report, const sweep_band& band, const 
     draw_band_plot(report, band, *screen);
     return write_screen_png(*screen, path, error);
 }
+
+} // namespace vellaro

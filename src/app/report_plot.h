@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace vellaro {
+
 // The picture of a report over a band, each network from its exact design between the
 // terminations' series models, or with --series from its best standard set.
 void draw_band_plot(const design_report& report, const sweep_band& band, screen_buffer& screen);
@@ -21,3 +23,5 @@ std::string band_plot_parts_line(const design_report& report);
 // Draws it and writes it as an indexed PNG, all or nothing; false with the reason in error.
 [[nodiscard]] bool write_band_plot(const design_report& report, const sweep_band& band,
                                    const std::string& path, std::string& error);
+
+} // namespace vellaro

@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+namespace vellaro {
+
 namespace {
 
 std::string figures_text(const match_figures& check) {
@@ -483,3 +485,5 @@ std::string report_text(const design_report& report, const written_files& files)
     write_report_text(sink, report, files);
     return std::move(sink.text);
 }
+
+} // namespace vellaro

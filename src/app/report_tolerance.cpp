@@ -6,6 +6,8 @@
 #include <charconv>
 #include <string>
 
+namespace vellaro {
+
 double tolerance_fraction(float percent) {
     const std::string typed = float_text(percent);
     double value = 0.0;
@@ -28,3 +30,5 @@ tolerance_result ladder_tolerance(std::span<const ladder_part> ladder,
     job.band = band; // the caller's points outlive the run
     return run_tolerance(job, asked.samples, asked.threads, progress_label);
 }
+
+} // namespace vellaro

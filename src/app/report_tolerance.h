@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+namespace vellaro {
+
 // --tolerance=TL[,TC] and its companions: every present part drawn within its tolerance, samples
 // builds per network.
 struct tolerance_settings {
@@ -32,3 +34,5 @@ tolerance_result ladder_tolerance(std::span<const ladder_part> ladder,
                                   const termination_point& at_f,
                                   std::span<const termination_point> band,
                                   const tolerance_settings& asked, std::string_view progress_label);
+
+} // namespace vellaro

@@ -4,6 +4,8 @@
 #include "calc/touchstone_writer.h"
 #include "calc/two_port.h"
 
+namespace vellaro {
+
 namespace {
 
 std::string inputs_line(const report_inputs& in) {
@@ -95,3 +97,5 @@ bool report_touchstone_files(const design_report& report, const sweep_band& band
     }
     return true;
 }
+
+} // namespace vellaro

@@ -12,9 +12,13 @@
 #include <string>
 #include <vector>
 
+namespace vellaro {
+
 inline constexpr double touchstone_reference_ohms = 50.0;
 
 // The files of a complete report over the band; false with the reason in error when a network
 // has a figure no file can hold (not finite).
 [[nodiscard]] bool report_touchstone_files(const design_report& report, const sweep_band& band,
                                            std::vector<report_file>& files, std::string& error);
+
+} // namespace vellaro

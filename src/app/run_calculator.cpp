@@ -13,6 +13,8 @@
 
 #include <string>
 
+namespace vellaro {
+
 namespace {
 
 // The input stream ended before the dialogue had all four values.
@@ -134,3 +136,5 @@ int run_calculator(std::optional<dialogue_values>* values_read) {
     }
     return status;
 }
+
+} // namespace vellaro

@@ -3,6 +3,8 @@
 
 #include <optional>
 
+namespace vellaro {
+
 struct dialogue_values {
     float f_mhz = 0.0f;
     float r1 = 0.0f;
@@ -16,3 +18,5 @@ struct dialogue_values {
 // values_read, when given, receives the four values as soon as the dialogue has them all, before
 // the designs run (the page shows the design report of the same values beside the screen).
 int run_calculator(std::optional<dialogue_values>* values_read = nullptr);
+
+} // namespace vellaro

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <memory>
 
+namespace vellaro {
+
 namespace {
 
 using complex = std::complex<double>;
@@ -279,3 +281,5 @@ bool write_smith_chart(const smith_chart_inputs& inputs, const std::string& path
     draw_smith_chart(inputs, *screen);
     return write_screen_png(*screen, path, error);
 }
+
+} // namespace vellaro

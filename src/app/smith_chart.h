@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vellaro {
+
 struct smith_chart_inputs {
     match_inputs match; // F, Z1, Z2, the Q asked for
     sweep_band band;    // the input impedance over it
@@ -53,3 +55,5 @@ void draw_smith_chart(const smith_chart_inputs& inputs, screen_buffer& screen);
 // Draws it and writes it as an indexed PNG, all or nothing; false with the reason in error.
 [[nodiscard]] bool write_smith_chart(const smith_chart_inputs& inputs, const std::string& path,
                                      std::string& error);
+
+} // namespace vellaro

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace vellaro {
+
 namespace {
 
 using complex = std::complex<double>;
@@ -184,3 +186,5 @@ void draw_smith_grid(label_space& space, screen_buffer& screen, double asked_q) 
     }
     draw_vswr_circles(screen);
 }
+
+} // namespace vellaro

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace vellaro {
+
 // The chart's circle on the screen; its legend takes the columns from smith_legend_left on.
 inline constexpr int smith_centre_x = 226;
 inline constexpr int smith_centre_y = 258;
@@ -52,3 +54,5 @@ bool has_q_arc(double q);
 // 0.5, 1, 2 and 5, labelled; the arcs of constant Q at 1, 2, 5 and 10 and the one asked for
 // (brighter), labelled; the VSWR 1.5 and 2 circles.
 void draw_smith_grid(label_space& space, screen_buffer& screen, double asked_q);
+
+} // namespace vellaro

@@ -5,6 +5,8 @@
 #include <array>
 #include <charconv>
 
+namespace vellaro {
+
 namespace {
 
 // A factor applied to the decimal the user wrote rather than to its binary neighbour, so that
@@ -110,3 +112,5 @@ std::string spice_netlist(const netlist_circuit& circuit) {
     text += ".end\n";
     return text;
 }
+
+} // namespace vellaro

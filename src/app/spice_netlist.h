@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace vellaro {
+
 struct netlist_part {
     std::string_view label; // L11, C12, ...: the element name, its letter the element type
     part_kind kind = part_kind::wire;
@@ -32,3 +34,5 @@ struct netlist_circuit {
 };
 
 std::string spice_netlist(const netlist_circuit& circuit);
+
+} // namespace vellaro

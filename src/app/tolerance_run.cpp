@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+namespace vellaro {
+
 namespace {
 
 using clock_type = std::chrono::steady_clock;
@@ -143,3 +145,5 @@ tolerance_result run_tolerance(const tolerance_job& job, std::uint64_t samples, 
     }
     return result;
 }
+
+} // namespace vellaro

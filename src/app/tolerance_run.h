@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace vellaro {
+
 inline constexpr std::uint64_t tolerance_chunk_builds = 4096;
 
 // The threads a run uses: the number asked for, or for 0 every core the system reports.
@@ -28,3 +30,5 @@ struct tolerance_result {
 // "LABEL: N % of SAMPLES builds".
 tolerance_result run_tolerance(const tolerance_job& job, std::uint64_t samples, unsigned threads,
                                std::string_view progress_label);
+
+} // namespace vellaro

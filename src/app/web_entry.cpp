@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vellaro {
+
 namespace {
 
 // The page works out the report while it waits, on its one thread: a million builds of each
@@ -133,6 +135,10 @@ char shown_byte(const console_cell& cell) {
 }
 
 } // namespace
+
+} // namespace vellaro
+
+using namespace vellaro;
 
 extern "C" {
 

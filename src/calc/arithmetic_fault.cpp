@@ -1,5 +1,7 @@
 #include "calc/arithmetic_fault.h"
 
+namespace vellaro {
+
 const char* fault_kind_name(fault_kind kind) {
     switch (kind) {
     case fault_kind::domain:
@@ -16,3 +18,5 @@ std::string fault_error_text(const arithmetic_fault& fault) {
     return fault.math_error_lines + "Floating point error: " + fault_kind_name(fault.kind) +
            ".\nAbnormal program termination\n";
 }
+
+} // namespace vellaro

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace vellaro {
+
 enum class fault_kind { domain, divide_by_zero, overflow };
 
 struct arithmetic_fault {
@@ -19,3 +21,5 @@ const char* fault_kind_name(fault_kind kind);
 // The full text for the error stream: the math library lines, "Floating point error: %s." and
 // "Abnormal program termination", each ending in '\n'.
 std::string fault_error_text(const arithmetic_fault& fault);
+
+} // namespace vellaro

@@ -7,6 +7,8 @@
 #include <complex>
 #include <limits>
 
+namespace vellaro {
+
 namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -241,3 +243,5 @@ band_figures analyse_band(std::span<const ladder_part> parts, double source_ohms
                           double f_hz, const sweep_band& band) {
     return analyse_band(band_circuit{parts, {source_ohms}, {load_ohms}}, f_hz, band);
 }
+
+} // namespace vellaro

@@ -11,6 +11,8 @@
 #include <span>
 #include <vector>
 
+namespace vellaro {
+
 struct sweep_band {
     double start_hz = 0.0; // positive, below stop_hz
     double stop_hz = 0.0;
@@ -103,3 +105,5 @@ sweep_point band_point(const band_figures& figures, int i);
 band_figures analyse_band(const band_circuit& circuit, double f_hz, const sweep_band& band);
 band_figures analyse_band(std::span<const ladder_part> parts, double source_ohms, double load_ohms,
                           double f_hz, const sweep_band& band);
+
+} // namespace vellaro

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace vellaro {
+
 namespace {
 
 constexpr double pi = std::numbers::pi;
@@ -56,3 +58,5 @@ bode_fano_band widest_band_at_vswr_2(const termination_model& model, double f_hz
     }
     return band;
 }
+
+} // namespace vellaro

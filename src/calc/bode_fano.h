@@ -9,6 +9,8 @@
 
 #include "calc/terminations.h"
 
+namespace vellaro {
+
 enum class bode_fano_state {
     limited,  // the termination stores energy: the figures hold
     no_limit, // a pure resistance: any band can be matched
@@ -32,3 +34,5 @@ struct bode_fano_band {
 
 // The widest band any network could hold at VSWR 2 or better (|Gamma| <= 1/3), around f_hz.
 bode_fano_band widest_band_at_vswr_2(const termination_model& model, double f_hz);
+
+} // namespace vellaro

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace vellaro {
+
 namespace {
 
 constexpr std::uint32_t multiplier_0 = 0xD2511F53u;
@@ -73,3 +75,5 @@ double part_draw_factor(std::uint64_t seed, std::uint64_t build, std::uint32_t p
     const philox_words words = philox_4x32_10(counter_of(build, place, 0), key_of(seed));
     return 1.0 + tolerance * (2.0 * unit_interval(words[0], words[1]) - 1.0);
 }
+
+} // namespace vellaro

@@ -12,6 +12,8 @@
 #include <array>
 #include <cstdint>
 
+namespace vellaro {
+
 using philox_words = std::array<std::uint32_t, 4>;
 
 philox_words philox_4x32_10(philox_words counter, std::array<std::uint32_t, 2> key);
@@ -29,3 +31,5 @@ enum class tolerance_distribution { uniform, normal };
 //            rejections, a chance of about 1e-41) the factor is the nominal 1.
 double part_draw_factor(std::uint64_t seed, std::uint64_t build, std::uint32_t place,
                         double tolerance, tolerance_distribution distribution);
+
+} // namespace vellaro

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace vellaro {
+
 namespace {
 
 const part_description& described_part(const network_design& design, std::size_t place) {
@@ -81,3 +83,5 @@ void append_q(network_design& design, double q_reached) {
     design.line += "(Q=" + design.q_text + ")";
     design.complete = true;
 }
+
+} // namespace vellaro

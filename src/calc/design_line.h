@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace vellaro {
+
 // The number with `decimals` digits after the point, exactly as printf's "%.*f" writes it. The
 // library's fixed conversion gives the same correctly rounded digits without printf's set-up,
 // which costs more than the conversion itself; where it has none (the page's library), and for
@@ -26,3 +28,5 @@ void append_part(network_design& design, std::size_t place, single value);
 void append_no_part(network_design& design, std::size_t place);
 // "(Q=5.03)", which completes the line; the printed Q is kept as text and as the number it says.
 void append_q(network_design& design, double q_reached);
+
+} // namespace vellaro

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace vellaro {
+
 // One part as a design made it.
 struct designed_part {
     bool present = false;    // false: no part in this place ("through C31"), a wire
@@ -61,3 +63,5 @@ design_run run_four_designs(float f_mhz, float r1, float r2, float q_target);
 // The dialogue's one input test, r1 < r2 on the single-precision values. A NaN cannot be
 // ordered: like every comparison of the calculation, it throws arithmetic_fault (Domain).
 bool resistances_in_order(float r1, float r2);
+
+} // namespace vellaro

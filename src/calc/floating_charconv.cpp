@@ -10,6 +10,8 @@
 #include <string_view>
 #include <system_error>
 
+namespace vellaro {
+
 namespace floating_charconv {
 namespace {
 
@@ -199,3 +201,5 @@ std::from_chars_result from_chars_general(const char* first, const char* last, d
 }
 
 } // namespace floating_charconv
+
+} // namespace vellaro

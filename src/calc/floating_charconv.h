@@ -7,6 +7,8 @@
 
 #include <charconv>
 
+namespace vellaro {
+
 namespace floating_charconv {
 
 // Shortest text that reads back as the same value, fixed or scientific, whichever is shorter
@@ -20,3 +22,5 @@ std::to_chars_result to_chars_scientific(char* first, char* last, double value, 
 std::from_chars_result from_chars_general(const char* first, const char* last, double& value);
 
 } // namespace floating_charconv
+
+} // namespace vellaro

@@ -1,5 +1,7 @@
 #include "calc/designs.h"
 
+namespace vellaro {
+
 design_run run_four_designs(float f_mhz, float r1, float r2, float q_target) {
     design_run run;
     run.designs.reserve(network_count);
@@ -13,3 +15,5 @@ design_run run_four_designs(float f_mhz, float r1, float r2, float q_target) {
     }
     return run;
 }
+
+} // namespace vellaro

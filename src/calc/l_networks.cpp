@@ -2,6 +2,8 @@
 #include "calc/designs.h"
 #include "calc/searches.h"
 
+namespace vellaro {
+
 shunt_q shunt_q_search(single r1, single r2, single q_target, single q_min) {
     shunt_q found;
     single q4 = q_target;
@@ -59,3 +61,5 @@ void design_series_c_network(float f_mhz_in, float r1_in, float r2_in, float q_t
     // The printed Q is the q4 reached, which may overshoot q_target.
     append_q(design, printed(found.q4));
 }
+
+} // namespace vellaro

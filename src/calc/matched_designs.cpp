@@ -8,6 +8,8 @@
 #include <numbers>
 #include <span>
 
+namespace vellaro {
+
 namespace {
 
 // Which way round the design is made: from the R1 terminal (its R1 side at the R1 terminal), or
@@ -361,3 +363,5 @@ std::array<ladder_part, 5> terminated_ladder(const std::array<built_part, 3>& pa
     const std::array<ladder_part, 3> network = built_ladder(parts);
     return {reactance_part(z1), network[0], network[1], network[2], reactance_part(z2)};
 }
+
+} // namespace vellaro

@@ -26,6 +26,8 @@
 #include <string>
 #include <string_view>
 
+namespace vellaro {
+
 struct match_inputs {
     float f_mhz = 0.0f; // as the screen's designs take it
     termination z1;     // at the R1 terminal (source side)
@@ -86,3 +88,5 @@ std::array<ladder_part, 3> built_ladder(const std::array<built_part, 3>& parts);
 std::array<ladder_part, 5> terminated_ladder(const std::array<built_part, 3>& parts,
                                              const termination_model& z1,
                                              const termination_model& z2);
+
+} // namespace vellaro

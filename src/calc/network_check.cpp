@@ -4,6 +4,8 @@
 #include <limits>
 #include <numbers>
 
+namespace vellaro {
+
 namespace {
 
 using complex = std::complex<double>;
@@ -273,3 +275,5 @@ double loss_ohms_of(part_kind kind, double value, double f_hz, const part_qualit
     }
     return 0.0;
 }
+
+} // namespace vellaro

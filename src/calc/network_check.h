@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vellaro {
+
 struct ladder_part {
     part_kind kind = part_kind::wire;
     part_placement placement = part_placement::series;
@@ -93,3 +95,5 @@ struct part_stress_figures {
 std::vector<part_stress_figures> ladder_stress(std::span<const ladder_part> parts,
                                                std::complex<double> load, double frequency_hz,
                                                double power_in_watts);
+
+} // namespace vellaro

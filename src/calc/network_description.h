@@ -7,6 +7,8 @@
 #include <array>
 #include <string_view>
 
+namespace vellaro {
+
 enum class part_kind { inductor, capacitor, wire };
 enum class part_placement { series, shunt };
 
@@ -73,3 +75,5 @@ inline constexpr std::array<network_description, network_count> networks{{
 inline const network_description& network_of(int number) {
     return networks[static_cast<std::size_t>(number - 1)];
 }
+
+} // namespace vellaro

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <limits>
 
+namespace vellaro {
+
 namespace {
 
 // What the math library has reported since the last fault ("sqrt: DOMAIN error"). A negative
@@ -78,3 +80,5 @@ void append_formatted(std::string& line, const char* format, ...) {
     va_end(again);
     va_end(arguments);
 }
+
+} // namespace vellaro

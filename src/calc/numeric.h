@@ -33,6 +33,8 @@
 #include <string>
 #include <type_traits>
 
+namespace vellaro {
+
 // The wide format of the chains between two stores.
 using wide_float = double;
 
@@ -376,3 +378,5 @@ void append_formatted(std::string& line, const char* format, ...)
 template <chain_term term> double printed(const term& value) {
     return evaluate(value);
 }
+
+} // namespace vellaro

@@ -2,6 +2,8 @@
 
 #include <span>
 
+namespace vellaro {
+
 ladder_part part_at_share(const ladder_part& part, double share) {
     // The part's impedance scales by `scale`: an inductance with it, a capacitance against it,
     // and the loss resistance (a share of the reactance) with it.
@@ -22,3 +24,5 @@ std::vector<std::complex<double>> part_arc(const ladder_part& part, std::complex
     }
     return arc;
 }
+
+} // namespace vellaro

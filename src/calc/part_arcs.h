@@ -10,6 +10,8 @@
 #include <complex>
 #include <vector>
 
+namespace vellaro {
+
 // The part at `share` (0 to 1) of its impedance (series) or admittance (shunt).
 ladder_part part_at_share(const ladder_part& part, double share);
 
@@ -17,3 +19,5 @@ ladder_part part_at_share(const ladder_part& part, double share);
 // (the load itself) to 1 (the whole part). points is at least 1.
 std::vector<std::complex<double>> part_arc(const ladder_part& part, std::complex<double> load,
                                            double frequency_hz, int points);
+
+} // namespace vellaro

@@ -2,6 +2,8 @@
 #include "calc/designs.h"
 #include "calc/searches.h"
 
+namespace vellaro {
+
 void design_pi_network(float f_mhz_in, float r1_in, float r2_in, float q_target_in,
                        network_design& design) {
     design.number = 1;
@@ -39,3 +41,5 @@ void design_tee_network(float f_mhz_in, float r1_in, float r2_in, float q_target
     append_part(design, 2, l22);
     append_q(design, printed(q1 + q2));
 }
+
+} // namespace vellaro

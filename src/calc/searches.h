@@ -5,6 +5,8 @@
 
 #include "calc/numeric.h"
 
+namespace vellaro {
+
 struct split_q {
     single q2;
     single q1;
@@ -27,3 +29,5 @@ struct shunt_q {
 // Network 4: raises q4 from q_target until the shunt inductor's reactance falls below the plain L
 // network's shunt reactance.
 shunt_q shunt_q_search(single r1, single r2, single q_target, single q_min);
+
+} // namespace vellaro

@@ -1,5 +1,7 @@
 #include "calc/searches.h"
 
+namespace vellaro {
+
 split_q split_q_search(single a, single b, single q_target) {
     split_q found;
     // Stage 1: the smallest q2 that the a/b ratio allows, in single-precision steps of 0.001.
@@ -19,3 +21,5 @@ split_q split_q_search(single a, single b, single q_target) {
     found.q1 = q1;
     return found;
 }
+
+} // namespace vellaro

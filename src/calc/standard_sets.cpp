@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace vellaro {
+
 namespace {
 
 double worst_return_loss(const std::array<built_part, 3>& parts, const standard_judgement& judged) {
@@ -88,3 +90,5 @@ best_standard_set best_standard_set_of(const std::array<built_part, 3>& exact, e
     }
     return best;
 }
+
+} // namespace vellaro

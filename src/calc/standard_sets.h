@@ -13,6 +13,8 @@
 #include <span>
 #include <string_view>
 
+namespace vellaro {
+
 struct standard_set {
     std::string_view missing_label;  // a part with no standard value; empty when every part has one
     std::array<built_part, 3> parts; // the exact design's parts, each present one standard
@@ -45,3 +47,5 @@ struct standard_judgement {
 // first in a fixed order.
 best_standard_set best_standard_set_of(const std::array<built_part, 3>& exact, e_series series,
                                        const standard_judgement& judged_on);
+
+} // namespace vellaro

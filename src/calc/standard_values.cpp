@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+namespace vellaro {
+
 namespace {
 
 // IEC 60063, two significant figures, in tenths of the decade's first value.
@@ -132,3 +134,5 @@ std::optional<double> nearest_standard_value(double value, e_series series) {
     consider(scaled_value(10, exponent + 1));
     return best;
 }
+
+} // namespace vellaro

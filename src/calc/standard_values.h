@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+namespace vellaro {
+
 enum class e_series { e6, e12, e24 };
 
 // "E6", "E12", "E24" (either case); nothing for any other name.
@@ -27,3 +29,5 @@ struct standard_neighbours {
     double above = 0.0;
 };
 std::optional<standard_neighbours> standard_neighbours_of(double value, e_series series);
+
+} // namespace vellaro

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace vellaro {
+
 std::string_view termination_problem(const termination& z) {
     if (!std::isfinite(z.resistance_ohms) || !std::isfinite(z.reactance_ohms)) {
         return "a termination must be finite";
@@ -60,3 +62,5 @@ std::complex<double> impedance_at(const termination_model& model, double f_hz) {
     }
     return {model.resistance_ohms, 0.0};
 }
+
+} // namespace vellaro

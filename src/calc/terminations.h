@@ -9,6 +9,8 @@
 #include <complex>
 #include <string_view>
 
+namespace vellaro {
+
 struct termination {
     double resistance_ohms = 0.0;
     double reactance_ohms = 0.0; // at F: positive inductive, negative capacitive
@@ -40,3 +42,5 @@ parallel_form parallel_form_of(const termination& z);
 
 termination_model series_model_of(const termination& z, double f_hz);
 std::complex<double> impedance_at(const termination_model& model, double f_hz);
+
+} // namespace vellaro

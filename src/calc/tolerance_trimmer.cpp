@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+namespace vellaro {
+
 namespace {
 
 constexpr double search_span = 8.0; // the value is searched from nominal / 8 to nominal * 8
@@ -96,3 +98,5 @@ trimmer_range find_trimmer_range(const tolerance_job& job, int place, std::uint6
     }
     return trimmer_range_of(place, builds);
 }
+
+} // namespace vellaro

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <span>
 
+namespace vellaro {
+
 // Builds the range is found from, so that it costs little beside the yields.
 inline constexpr std::uint64_t trimmer_builds = 1000;
 
@@ -39,3 +41,5 @@ trimmer_range trimmer_range_of(int place, std::span<const trimmed_build> builds)
 
 // Both in one: the range for the part at place from the first min(samples, 1000) builds.
 trimmer_range find_trimmer_range(const tolerance_job& job, int place, std::uint64_t samples);
+
+} // namespace vellaro

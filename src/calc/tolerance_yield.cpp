@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+namespace vellaro {
+
 namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -206,3 +208,5 @@ int most_sensitive_place(const tolerance_job& job, const tolerance_counts& count
     }
     return chosen;
 }
+
+} // namespace vellaro

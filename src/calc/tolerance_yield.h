@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <span>
 
+namespace vellaro {
+
 // The seed of a run that names none.
 inline constexpr std::uint64_t default_tolerance_seed = 1;
 
@@ -75,3 +77,5 @@ double ladder_reflection_power(const std::array<ladder_part, 3>& parts,
 std::complex<double> fixed_ladder_input_impedance(const std::array<ladder_part, 3>& parts,
                                                   std::complex<double> load_ohms,
                                                   double frequency_hz);
+
+} // namespace vellaro

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <string>
 
+namespace vellaro {
+
 namespace {
 
 using complex = std::complex<double>;
@@ -715,3 +717,5 @@ std::string touchstone_error_text(std::string_view file_name, const touchstone_e
     }
     return text + ": " + error.what;
 }
+
+} // namespace vellaro

@@ -27,6 +27,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vellaro {
+
 struct touchstone_network {
     int ports = 0;                                    // 1 or 2
     std::array<double, 2> reference_ohms{50.0, 50.0}; // per port; a 1-port uses the first
@@ -48,3 +50,5 @@ touchstone_reading read_touchstone(std::string_view file_name, std::string_view 
 
 // "antenna.s1p line 7: ..." or "antenna.s1p: ..." for a fault of the whole file.
 std::string touchstone_error_text(std::string_view file_name, const touchstone_error& error);
+
+} // namespace vellaro

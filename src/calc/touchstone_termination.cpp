@@ -5,6 +5,8 @@
 #include <charconv>
 #include <limits>
 
+namespace vellaro {
+
 namespace {
 
 std::string megahertz_text(double hz) {
@@ -96,3 +98,5 @@ std::string range_refusal_text(std::string_view file_name, const touchstone_netw
     return std::string(file_name) + " holds " + range_text(range_of(network)) +
            (one_point ? ", F is " : ", the sweep asks for ") + range_text(wanted);
 }
+
+} // namespace vellaro

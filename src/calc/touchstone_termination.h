@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+namespace vellaro {
+
 // Empty when the network is a termination (a 1-port); otherwise why it is not. A 2-port is
 // refused: its S11 is the load only while port 2 sees the reference resistance, which a
 // measured device rarely does, and taking one of its ports silently would design for the wrong
@@ -50,3 +52,5 @@ std::complex<double> band_impedance(const termination_model& model,
 // outside the file.
 std::string range_refusal_text(std::string_view file_name, const touchstone_network& network,
                                const frequency_range& wanted);
+
+} // namespace vellaro

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace vellaro {
+
 namespace {
 
 bool append_number(std::string& text, double value) {
@@ -63,3 +65,5 @@ std::optional<std::string> touchstone_two_port_text(const touchstone_header& hea
     }
     return text;
 }
+
+} // namespace vellaro

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace vellaro {
+
 struct two_port_point {
     double frequency_hz = 0.0;
     s_parameters s;
@@ -26,3 +28,5 @@ struct touchstone_header {
 std::optional<std::string> touchstone_two_port_text(const touchstone_header& header,
                                                     double reference_ohms,
                                                     std::span<const two_port_point> points);
+
+} // namespace vellaro

@@ -5,6 +5,8 @@
 #include <numbers>
 #include <vector>
 
+namespace vellaro {
+
 namespace {
 
 using complex = std::complex<double>;
@@ -110,3 +112,5 @@ s_parameters ladder_s_parameters(std::span<const ladder_part> parts, double freq
     s.s12 = s.s21;
     return s;
 }
+
+} // namespace vellaro

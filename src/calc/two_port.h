@@ -8,6 +8,8 @@
 #include <complex>
 #include <span>
 
+namespace vellaro {
+
 struct s_parameters {
     std::complex<double> s11, s21, s12, s22;
 };
@@ -17,3 +19,5 @@ struct s_parameters {
 // circuits network_check.h names (an open, a short, a wire), so every figure stays finite.
 s_parameters ladder_s_parameters(std::span<const ladder_part> parts, double frequency_hz,
                                  double port1_ohms, double port2_ohms);
+
+} // namespace vellaro

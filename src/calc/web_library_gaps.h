@@ -17,10 +17,10 @@ template <typename To, typename From> constexpr To bit_cast(const From& from) no
 #endif
 
 inline to_chars_result to_chars(char* first, char* last, double value) {
-    return floating_charconv::to_chars_shortest(first, last, value);
+    return vellaro::floating_charconv::to_chars_shortest(first, last, value);
 }
 inline to_chars_result to_chars(char* first, char* last, float value) {
-    return floating_charconv::to_chars_shortest(first, last, value);
+    return vellaro::floating_charconv::to_chars_shortest(first, last, value);
 }
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format format,
                                 int precision) {
@@ -28,12 +28,12 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
     if (format != chars_format::scientific) {
         return {last, errc::invalid_argument};
     }
-    return floating_charconv::to_chars_scientific(first, last, value, precision);
+    return vellaro::floating_charconv::to_chars_scientific(first, last, value, precision);
 }
 inline from_chars_result from_chars(const char* first, const char* last, double& value,
                                     chars_format format = chars_format::general) {
     (void)format;
-    return floating_charconv::from_chars_general(first, last, value);
+    return vellaro::floating_charconv::from_chars_general(first, last, value);
 }
 
 } // namespace std

@@ -7,6 +7,8 @@
 #include "platform/display.h"
 #include "platform/run_state.h"
 
+namespace vellaro {
+
 namespace {
 
 bool only_white_space(std::string_view text) {
@@ -97,3 +99,5 @@ void console_echo_backspace() {
     run_state& run = current_run();
     cells_erase_left(run.console.cells, run.screen);
 }
+
+} // namespace vellaro

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+namespace vellaro {
+
 void console_write(std::string_view text);
 void console_write_line(std::string_view text);
 
@@ -38,3 +40,5 @@ int console_foreground_colour();
 void console_echo(std::string_view text);
 // Line editing: the cell left of the cursor is cleared and the cursor moves onto it.
 void console_echo_backspace();
+
+} // namespace vellaro

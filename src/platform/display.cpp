@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+namespace vellaro {
+
 namespace {
 
 // The rows left on the normal screen after the program: all but the closing prompt's.
@@ -441,3 +443,5 @@ const std::string& display_memory_output() {
 const std::string& display_memory_errors() {
     return current_run().streams.memory_errors;
 }
+
+} // namespace vellaro

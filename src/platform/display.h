@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace vellaro {
+
 // Chosen before initgraph (from the command line), for the current run.
 void display_select(display_kind kind);
 // Keys from the window whatever standard input is (a launch from a desktop menu).
@@ -42,3 +44,5 @@ int display_wait_key();
 void display_use_memory(std::string input);
 const std::string& display_memory_output();
 const std::string& display_memory_errors();
+
+} // namespace vellaro

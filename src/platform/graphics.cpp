@@ -8,6 +8,8 @@
 #include "platform/run_state.h"
 #include "status/exit_status.h"
 
+namespace vellaro {
+
 namespace {
 
 constexpr int vga_driver = 9;
@@ -142,3 +144,5 @@ void outtextxy(int x, int y, const char* text) {
 screen_buffer& the_screen() {
     return current_run().screen;
 }
+
+} // namespace vellaro

@@ -11,6 +11,8 @@
 #include "platform/core/graphics_state.h"
 #include "platform/core/screen.h"
 
+namespace vellaro {
+
 // Driver selector value that asks initgraph to detect the adapter.
 inline constexpr int graphics_detect = 0;
 
@@ -45,3 +47,5 @@ void outtextxy(int x, int y, const char* text);
 
 // The screen of the current run: what the user sees.
 screen_buffer& the_screen();
+
+} // namespace vellaro

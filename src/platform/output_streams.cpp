@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <unistd.h>
 
+namespace vellaro {
+
 std::string with_crlf(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 8);
@@ -60,3 +62,5 @@ void stream_flush_held_errors() {
     held.swap(streams.held_errors);
     stream_write_error(held);
 }
+
+} // namespace vellaro

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace vellaro {
+
 // The text with every newline as CR LF, as the console sends it.
 std::string with_crlf(std::string_view text);
 
@@ -23,3 +25,5 @@ void stream_write_error(std::string_view bytes);
 // and written when the display is restored (stream_flush_held_errors).
 void stream_write_error_lines(std::string_view text);
 void stream_flush_held_errors();
+
+} // namespace vellaro

@@ -2,6 +2,10 @@
 // status, and run_calculator turns it into its return value after restoring the display.
 #pragma once
 
+namespace vellaro {
+
 struct program_end {
     int status = 0;
 };
+
+} // namespace vellaro

@@ -3,6 +3,8 @@
 #include <memory>
 #include <new>
 
+namespace vellaro {
+
 namespace {
 
 std::unique_ptr<run_state> the_run;
@@ -30,3 +32,5 @@ run_state& start_new_run() {
     ::new (static_cast<void*>(the_run.get())) run_state();
     return *the_run;
 }
+
+} // namespace vellaro

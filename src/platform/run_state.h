@@ -31,6 +31,8 @@
 #include <cstddef>
 #include <string>
 
+namespace vellaro {
+
 struct display_state {
     display_kind asked = display_kind::automatic;
     bool window_keys_asked = false; // --input=window
@@ -71,3 +73,5 @@ run_state& current_run();
 
 // Ends the current run's display if it is still open and starts a new run in its place.
 run_state& start_new_run();
+
+} // namespace vellaro

@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace vellaro {
+
 // False with the reason in error when the file cannot be written.
 [[nodiscard]] bool write_screen_png(const screen_buffer& screen, const std::string& path,
                                     std::string& error);
+
+} // namespace vellaro

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 
+namespace vellaro {
+
 namespace {
 
 struct step {
@@ -131,3 +133,5 @@ void draw_shunt_capacitor_tap() {
     draw_ground();
     moveto(x, y);
 }
+
+} // namespace vellaro

@@ -3,6 +3,8 @@
 // their far end, so a circuit is a chain of calls joined by relative lines.
 #pragma once
 
+namespace vellaro {
+
 // Direction codes: 1 right (+x), 2 down (+y), 3 left (-x), 4 up (-y).
 inline constexpr int direction_right = 1;
 inline constexpr int direction_down = 2;
@@ -13,3 +15,5 @@ void draw_inductor(int direction);
 void draw_capacitor(int direction);
 void draw_ground();
 void draw_shunt_capacitor_tap();
+
+} // namespace vellaro

@@ -6,6 +6,8 @@
 #include "platform/graphics.h"
 #include "schematic/glyphs.h"
 
+namespace vellaro {
+
 namespace {
 
 constexpr int wire_colour = 7;
@@ -129,3 +131,5 @@ void draw_schematic() {
     draw_terminal_labels(at);
     moveto(0, 0);
 }
+
+} // namespace vellaro

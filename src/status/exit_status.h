@@ -7,6 +7,8 @@
 #include <array>
 #include <string_view>
 
+namespace vellaro {
+
 inline constexpr int status_normal_end = 0;
 inline constexpr int status_input_ended = 1;       // the dialogue
 inline constexpr int status_files_not_written = 1; // the report: a netlist, a Touchstone file
@@ -57,3 +59,5 @@ inline constexpr std::array report_exit_statuses{
                         "and no file is written"},
     exit_status_meaning{status_png_not_written, "the plot or the Smith chart could not be written"},
 };
+
+} // namespace vellaro

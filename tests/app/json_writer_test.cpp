@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+using namespace vellaro;
+
 namespace {
 
 // One document in both layouts: its line breaks as asked, and in one line as a single space

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+using namespace vellaro;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace vellaro;
+
 namespace {
 
 command_options parse(std::vector<std::string_view> arguments) {

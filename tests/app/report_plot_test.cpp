@@ -6,6 +6,8 @@
 #include <memory>
 #include <set>
 
+using namespace vellaro;
+
 namespace {
 
 int count_colour(const screen_buffer& screen, int colour, int left, int top, int right,

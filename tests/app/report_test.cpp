@@ -10,6 +10,8 @@
 #include <limits>
 #include <vector>
 
+using namespace vellaro;
+
 namespace {
 
 struct inputs_case {

@@ -8,6 +8,8 @@
 #include <limits>
 #include <memory>
 
+using namespace vellaro;
+
 namespace {
 
 using complex = std::complex<double>;

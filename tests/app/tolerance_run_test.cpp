@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace vellaro;
+
 namespace {
 
 std::vector<termination_point> band_of(double f1_hz, double f2_hz, int points,

@@ -11,6 +11,8 @@
 #include <numbers>
 #include <vector>
 
+using namespace vellaro;
+
 namespace {
 
 constexpr double two_pi = 2.0 * std::numbers::pi;

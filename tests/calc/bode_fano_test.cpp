@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace vellaro;
+
 namespace {
 
 // 10 +- j50 ohm at 100 MHz, Q_L = 5. By hand: over 95 to 105 MHz the series R-L allows

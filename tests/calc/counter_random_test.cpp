@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+using namespace vellaro;
+
 namespace {
 
 // The generator's published known-answer vectors (counter, key -> output).

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace vellaro {
+
 struct screen_lines {
     // One entry per network that started, with what it wrote (all of it, or up to the fault),
     // and the row and column of the screen it stands on (0 when the design never began its line).
@@ -28,3 +30,5 @@ inline screen_lines run_designs(float f_mhz, float r1, float r2, float q_target)
     screen.fault = run.fault;
     return screen;
 }
+
+} // namespace vellaro

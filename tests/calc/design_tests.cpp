@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace vellaro;
+
 namespace {
 
 struct inputs {

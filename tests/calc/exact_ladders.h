@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+namespace vellaro {
+
 inline std::vector<std::array<ladder_part, 3>> exact_ladders(float f_mhz, float r1, float r2,
                                                              float q) {
     std::vector<std::array<ladder_part, 3>> ladders;
@@ -25,3 +27,5 @@ inline std::vector<std::array<ladder_part, 3>> exact_ladders(float f_mhz, float 
     }
     return ladders;
 }
+
+} // namespace vellaro

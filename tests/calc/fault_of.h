@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace vellaro {
+
 template <typename expression> std::optional<arithmetic_fault> fault_of(expression evaluate) {
     try {
         evaluate();
@@ -14,3 +16,5 @@ template <typename expression> std::optional<arithmetic_fault> fault_of(expressi
     }
     return std::nullopt;
 }
+
+} // namespace vellaro

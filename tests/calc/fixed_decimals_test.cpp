@@ -13,6 +13,8 @@
 #include <random>
 #include <string>
 
+using namespace vellaro;
+
 namespace {
 
 std::string printf_fixed(double value, int decimals) {

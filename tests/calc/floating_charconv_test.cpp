@@ -12,6 +12,8 @@
 #include <random>
 #include <string>
 
+using namespace vellaro;
+
 namespace {
 
 template <typename Float> std::string standard_text(Float value) {

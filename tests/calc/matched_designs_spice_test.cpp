@@ -12,6 +12,8 @@
 #include <string>
 #include <unistd.h>
 
+using namespace vellaro;
+
 namespace {
 
 std::string number(double value) {

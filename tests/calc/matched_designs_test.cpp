@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+using namespace vellaro;
+
 namespace {
 
 std::vector<independent::part> model_parts(const matched_network& network) {

@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+using namespace vellaro;
+
 namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();

@@ -7,6 +7,8 @@
 #include <limits>
 #include <optional>
 
+using namespace vellaro;
+
 namespace {
 
 constexpr double nan_value = std::numeric_limits<double>::quiet_NaN();

@@ -9,6 +9,8 @@
 
 #include <complex>
 
+using namespace vellaro;
+
 namespace {
 
 using complex = std::complex<double>;

@@ -9,6 +9,8 @@
 #include <limits>
 #include <optional>
 
+using namespace vellaro;
+
 namespace {
 
 TEST(GrowingStepSearch, GrowsAnySingleWithoutFaultFromItsOwnSteps) {

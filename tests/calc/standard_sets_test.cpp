@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace vellaro;
+
 namespace {
 
 std::vector<independent::part> model_parts(const std::array<built_part, 3>& parts) {

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <span>
 
+namespace vellaro {
+
 namespace stepped {
 
 enum class limit { vswr_1_5, vswr_2, gain_3_db };
@@ -66,3 +68,5 @@ inline band_edges find_edges(const circuit& c, double f_hz, const sweep_band& ba
 }
 
 } // namespace stepped
+
+} // namespace vellaro

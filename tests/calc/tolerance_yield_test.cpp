@@ -8,6 +8,8 @@
 #include <complex>
 #include <vector>
 
+using namespace vellaro;
+
 namespace {
 
 termination_point real_point(double f_hz, double r1, double r2) {

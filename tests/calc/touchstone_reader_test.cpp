@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+using namespace vellaro;
+
 namespace {
 
 using complex = std::complex<double>;

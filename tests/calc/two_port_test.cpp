@@ -10,6 +10,8 @@
 #include <iterator>
 #include <random>
 
+using namespace vellaro;
+
 namespace {
 
 using complex = std::complex<double>;

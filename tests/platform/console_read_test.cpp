@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+using namespace vellaro;
+
 namespace {
 
 // One read as a line of the transcript: its result, the variable, where the cursor stands.

@@ -11,6 +11,8 @@
 #include <string>
 #include <unistd.h>
 
+using namespace vellaro;
+
 namespace {
 
 class Console : public ::testing::Test {

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+using namespace vellaro;
+
 void fresh_console(std::string input) {
     display_use_memory(std::move(input));
 }

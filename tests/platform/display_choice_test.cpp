@@ -5,6 +5,8 @@
 
 #include <string>
 
+using namespace vellaro;
+
 namespace {
 
 struct choice_case {

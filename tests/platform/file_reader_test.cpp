@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 
+using namespace vellaro;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <utility>
 
+using namespace vellaro;
+
 namespace {
 
 using pixel_set = std::set<std::pair<int, int>>;

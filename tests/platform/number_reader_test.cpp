@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+using namespace vellaro;
+
 namespace {
 
 std::uint32_t bits_of(float value) {

@@ -8,6 +8,8 @@
 
 #include <string>
 
+using namespace vellaro;
+
 namespace {
 
 TEST(PlainLines, BytesGiveTheirPlainLinesWhereverTheWritesAreSplit) {

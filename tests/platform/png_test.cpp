@@ -13,6 +13,8 @@
 #include <png.h>
 #include <vector>
 
+using namespace vellaro;
+
 namespace {
 
 namespace fs = std::filesystem;

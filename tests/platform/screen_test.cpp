@@ -4,6 +4,8 @@
 
 #include <climits>
 
+using namespace vellaro;
+
 namespace {
 
 TEST(Screen, PutPixelBumpsGenerationOnlyWhenThePixelChanges) {

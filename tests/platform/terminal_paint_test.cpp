@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace vellaro;
+
 namespace {
 
 terminal_capabilities readable_terminal() {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace vellaro;
+
 namespace {
 
 std::string event_text(const input_event& event) {

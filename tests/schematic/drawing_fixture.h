@@ -10,6 +10,8 @@
 #include <set>
 #include <utility>
 
+namespace vellaro {
+
 inline constexpr int panel_origin_x = 199;
 inline constexpr int panel_origin_y = 49;
 
@@ -47,3 +49,5 @@ class panel_drawing : public ::testing::Test {
         return drawn;
     }
 };
+
+} // namespace vellaro

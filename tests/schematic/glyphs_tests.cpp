@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+using namespace vellaro;
+
 namespace {
 
 struct direction_case {

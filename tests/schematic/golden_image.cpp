@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <sstream>
 
+using namespace vellaro;
+
 namespace {
 
 // "colour 7 (AAAAAA)" when the colour is in the palette, else just the hex value.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace vellaro;
+
 namespace {
 
 struct label_case {

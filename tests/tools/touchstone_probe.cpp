@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using namespace vellaro;
+
 namespace {
 
 std::string text_of(double value) {

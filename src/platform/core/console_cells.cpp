@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstdint>
 
+namespace vellaro {
+
 namespace {
 
 constexpr int normal_foreground = 7;
@@ -144,3 +146,5 @@ void cells_set_ansi_foreground(console_cells& cells, int ansi_colour) {
 int cells_foreground_colour(const console_cells& cells) {
     return cells.bold ? cells.base_foreground + 8 : cells.base_foreground;
 }
+
+} // namespace vellaro

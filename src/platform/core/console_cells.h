@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+namespace vellaro {
+
 inline constexpr int console_rows = 30;
 inline constexpr int console_columns = 80;
 inline constexpr int cell_width = 8;
@@ -69,3 +71,5 @@ void cells_set_normal(console_cells& cells);
 void cells_set_bold(console_cells& cells);
 void cells_set_ansi_foreground(console_cells& cells, int ansi_colour);
 int cells_foreground_colour(const console_cells& cells);
+
+} // namespace vellaro

@@ -1,5 +1,7 @@
 #include "platform/core/console_escape.h"
 
+namespace vellaro {
+
 namespace {
 
 // SGR attributes the driver knows: normal, bold, and the eight foreground colours.
@@ -75,3 +77,5 @@ void escape_feed(console_model& console, screen_buffer& screen, unsigned char by
         break;
     }
 }
+
+} // namespace vellaro

@@ -8,9 +8,13 @@
 #include "platform/core/escape_parser.h"
 #include "platform/core/screen.h"
 
+namespace vellaro {
+
 struct console_model {
     escape_parser parser;
     console_cells cells;
 };
 
 void escape_feed(console_model& console, screen_buffer& screen, unsigned char byte);
+
+} // namespace vellaro

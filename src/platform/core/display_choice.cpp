@@ -1,5 +1,7 @@
 #include "platform/core/display_choice.h"
 
+namespace vellaro {
+
 namespace {
 
 // Drivers that open a window nobody can see.
@@ -84,3 +86,5 @@ display_choice choose_display(const display_facts& facts) {
     choice.lines_edited_here = facts.stdin_terminal;
     return choice;
 }
+
+} // namespace vellaro

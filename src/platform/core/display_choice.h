@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace vellaro {
+
 enum class display_kind { automatic, window, text, plain };
 
 struct display_facts {
@@ -62,3 +64,5 @@ bool window_worth_trying(const display_facts& facts);
 bool window_is_visible(const display_facts& facts);
 
 display_choice choose_display(const display_facts& facts);
+
+} // namespace vellaro

@@ -1,5 +1,7 @@
 #include "platform/core/escape_parser.h"
 
+namespace vellaro {
+
 namespace {
 
 constexpr unsigned char escape_byte = 0x1b;
@@ -124,3 +126,5 @@ int escape_parameter(const control_sequence& sequence, std::size_t index, int fa
     }
     return sequence.parameters[index];
 }
+
+} // namespace vellaro

@@ -13,6 +13,8 @@
 #include <array>
 #include <cstddef>
 
+namespace vellaro {
+
 enum class escape_state { ground, escape, control_sequence, single_shift };
 
 // A parameter that was not written is marked missing, so that each final byte applies its own
@@ -82,3 +84,5 @@ inline bool escape_places_cursor(const escape_event& event, const escape_parser&
            (event.byte == final_cursor_position ||
             event.byte == final_horizontal_vertical_position);
 }
+
+} // namespace vellaro

@@ -5,7 +5,11 @@
 #include <array>
 #include <cstdint>
 
+namespace vellaro {
+
 // Console cells, 8 x 16.
 extern const std::array<std::array<std::uint8_t, 16>, 256> font_8x16;
 // Graphics text (outtextxy), 8 x 8.
 extern const std::array<std::array<std::uint8_t, 8>, 256> font_8x8;
+
+} // namespace vellaro

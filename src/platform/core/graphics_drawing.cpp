@@ -17,6 +17,8 @@
 #include <cstring>
 #include <numbers>
 
+namespace vellaro {
+
 namespace {
 
 using coord = std::int64_t;
@@ -428,3 +430,5 @@ void graphics_text(const graphics_state& state, screen_buffer& screen, int x, in
         }
     }
 }
+
+} // namespace vellaro

@@ -6,6 +6,8 @@
 
 #include "platform/core/screen.h"
 
+namespace vellaro {
+
 inline constexpr int left_text = 0;
 inline constexpr int center_text = 1;
 inline constexpr int right_text = 2;
@@ -46,3 +48,5 @@ void graphics_arc(const graphics_state& state, screen_buffer& screen, int x, int
                   int end_angle, int radius);
 void graphics_text(const graphics_state& state, screen_buffer& screen, int x, int y,
                    const char* text);
+
+} // namespace vellaro

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace vellaro {
+
 enum class input_kind {
     text,            // characters typed or pasted, UTF-8 in `text`; a line end in it is Enter
     enter,           // the line is complete
@@ -37,3 +39,5 @@ struct input_event {
     std::string text;
     int key_code = 0;
 };
+
+} // namespace vellaro

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vellaro {
+
 namespace {
 
 // A tab separates numbers as a blank does, so it shows as one: "50<Tab>200" reads and shows as two
@@ -143,3 +145,5 @@ void echo_piped_line(console_model& console, screen_buffer& screen, std::string_
         }
     }
 }
+
+} // namespace vellaro

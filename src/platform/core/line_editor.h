@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+namespace vellaro {
+
 inline constexpr std::size_t longest_typed_line = 126;
 
 struct line_editor {
@@ -40,3 +42,5 @@ std::string line_editor_shown(const line_editor& editor);
 // A line that arrived whole (a pipe): its bytes stay as they are for the number reader, and each
 // character it holds is echoed as typed, wrapping as the console wraps.
 void echo_piped_line(console_model& console, screen_buffer& screen, std::string_view bytes);
+
+} // namespace vellaro

@@ -13,6 +13,8 @@
 #include <limits>
 #include <string>
 
+namespace vellaro {
+
 namespace {
 
 bool is_white_space(char c) {
@@ -104,3 +106,5 @@ number_scan scan_number(std::string_view text) {
     at = scan_exponent(text, at);
     return {true, at, round_decimal_to_float(text.substr(start, at - start))};
 }
+
+} // namespace vellaro

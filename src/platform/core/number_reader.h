@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace vellaro {
+
 struct number_scan {
     bool found = false;       // a number was recognised
     std::size_t consumed = 0; // characters used, leading white space included; 0 when !found
@@ -16,3 +18,5 @@ struct number_scan {
 };
 
 number_scan scan_number(std::string_view text);
+
+} // namespace vellaro

@@ -1,5 +1,7 @@
 #include "platform/core/plain_lines.h"
 
+namespace vellaro {
+
 namespace {
 
 void end_line(plain_lines& state, std::string& out) {
@@ -25,3 +27,5 @@ std::string plain_lines_feed(plain_lines& state, std::string_view bytes) {
     }
     return out;
 }
+
+} // namespace vellaro

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace vellaro {
+
 struct plain_lines {
     escape_parser parser;
     bool at_line_start = true;
@@ -21,3 +23,5 @@ std::string plain_lines_feed(plain_lines& state, std::string_view bytes);
 inline void plain_lines_line_typed(plain_lines& state) {
     state.at_line_start = true;
 }
+
+} // namespace vellaro

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace vellaro {
+
 namespace {
 
 // Only the low four bits select a palette entry, so the screen never holds an index the
@@ -156,3 +158,5 @@ void screen_to_rgba(const screen_buffer& screen, std::uint8_t* rgba) {
         *rgba++ = 0xFF;
     }
 }
+
+} // namespace vellaro

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+namespace vellaro {
+
 inline constexpr int screen_width = 640;
 inline constexpr int screen_height = 480;
 
@@ -43,3 +45,5 @@ void screen_to_rgba(const screen_buffer& screen, std::uint8_t* rgba);
 inline constexpr std::array<std::uint32_t, 16> vga_palette = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+} // namespace vellaro

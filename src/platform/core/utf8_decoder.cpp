@@ -1,5 +1,7 @@
 #include "platform/core/utf8_decoder.h"
 
+namespace vellaro {
+
 namespace {
 
 char32_t start_sequence(utf8_decoder& decoder, unsigned char byte) {
@@ -39,3 +41,5 @@ char32_t utf8_feed(utf8_decoder& decoder, unsigned char byte) {
     decoder = {};
     return valid ? code : invalid_character;
 }
+
+} // namespace vellaro

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace vellaro {
+
 struct utf8_decoder {
     char32_t partial = 0;
     int bytes_missing = 0;
@@ -25,3 +27,5 @@ char32_t utf8_feed(utf8_decoder& decoder, unsigned char byte);
 inline bool typeable_character(char32_t code) {
     return (code >= 0x20 && code <= 0x7E) || (code >= 0xA0 && code <= 0xFF);
 }
+
+} // namespace vellaro

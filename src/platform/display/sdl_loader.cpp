@@ -15,7 +15,13 @@
 
 #include <dlfcn.h>
 
+namespace vellaro {
+
 VELLARO_FORWARDED_LIBRARY("libSDL2-2.0.so.0")
+
+} // namespace vellaro
+
+using namespace vellaro;
 
 VELLARO_FORWARD(int, SDL_Init, (Uint32 flags), (flags), -1)
 VELLARO_FORWARD_VOID(SDL_Quit, (void), ())

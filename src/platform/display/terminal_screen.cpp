@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vellaro {
+
 namespace {
 
 bool looks_blank(const console_cell& cell) {
@@ -157,3 +159,5 @@ std::string plain_echo(std::string_view shown_before, std::string_view shown_now
     }
     return out;
 }
+
+} // namespace vellaro

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace vellaro {
+
 struct terminal_picture {
     // False: the terminal shows something else (nothing yet, the notice, a resize): paint all.
     bool valid = false;
@@ -37,3 +39,5 @@ std::string plain_echo(std::string_view shown_before, std::string_view shown_now
 
 // The notice of a terminal too small, wrapped to its width.
 std::string small_terminal_notice(int rows, int columns);
+
+} // namespace vellaro

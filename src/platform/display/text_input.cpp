@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+namespace vellaro {
+
 namespace {
 
 bool fill_typed(typed_text& typed) {
@@ -237,3 +239,5 @@ key_press text_wait_key(typed_text& typed, bool stdin_is_terminal) {
     typed.bytes.erase(0, 1);
     return {key, false, {}};
 }
+
+} // namespace vellaro

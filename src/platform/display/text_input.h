@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+namespace vellaro {
+
 struct typed_text {
     std::string bytes;
     // The current line is bytes [0, line_end) (without its CR); the next starts at line_next.
@@ -65,3 +67,5 @@ input_event text_next_terminal_event(typed_text& typed, const terminal_editing_k
 // The final key's first code; -1 at end of input. A key typed at a terminal is one key press,
 // not the rest of a line (and redraw asks for a paint before the wait goes on).
 key_press text_wait_key(typed_text& typed, bool stdin_is_terminal);
+
+} // namespace vellaro

@@ -18,6 +18,8 @@
 
 #include <string>
 
+namespace vellaro {
+
 struct window_session;
 
 struct window_attempt {
@@ -54,3 +56,5 @@ void window_present(window_session* session, const screen_buffer& screen,
 // key 0 (key) at once.
 input_event window_next_event(window_session* session, const screen_buffer& screen,
                               const text_cursor& cursor, window_wait wait);
+
+} // namespace vellaro

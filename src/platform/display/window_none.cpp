@@ -2,6 +2,8 @@
 // the terminal and --display=window is the graphics error.
 #include "platform/display/window_adapter.h"
 
+namespace vellaro {
+
 struct window_session {};
 
 bool window_built() {
@@ -27,3 +29,5 @@ input_event window_next_event(window_session*, const screen_buffer&, const text_
     }
     return {input_kind::end_of_input, {}, 0};
 }
+
+} // namespace vellaro

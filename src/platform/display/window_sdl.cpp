@@ -26,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vellaro {
+
 struct window_session {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -535,3 +537,5 @@ input_event window_next_event(window_session* session, const screen_buffer& scre
     waiting_in_window = false;
     return event;
 }
+
+} // namespace vellaro

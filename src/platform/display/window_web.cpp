@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace vellaro {
+
 // clang-format off
 EM_JS(void, page_show_screen, (const std::uint8_t* rgba, int width, int height), {
     Module.page.show_screen(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
@@ -127,3 +129,5 @@ input_event window_next_event(window_session* session, const screen_buffer& scre
     }
     return line_event(code);
 }
+
+} // namespace vellaro

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace vellaro {
+
 namespace {
 
 std::string size_text(std::size_t bytes) {
@@ -68,3 +70,5 @@ bool read_named_file(const std::string& path, std::size_t max_bytes, std::string
     error = refusal;
     return done;
 }
+
+} // namespace vellaro

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+namespace vellaro {
+
 // The most a termination file may hold: a 2-port sweep of a million points fits.
 inline constexpr std::size_t named_file_limit = 128u << 20;
 
@@ -13,3 +15,5 @@ inline constexpr std::size_t named_file_limit = 128u << 20;
 // a regular file", "is larger than 128 MiB", or the system's reason ("Permission denied").
 [[nodiscard]] bool read_named_file(const std::string& path, std::size_t max_bytes,
                                    std::string& bytes, std::string& error);
+
+} // namespace vellaro

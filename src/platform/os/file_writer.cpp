@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace vellaro {
+
 namespace {
 
 std::string reason(int error_number) {
@@ -211,3 +213,5 @@ bool names_standard_output(const std::string& path) {
     // A device that keeps nothing (/dev/null, /dev/full) mixes nothing; a terminal does.
     return !S_ISCHR(output.st_mode) || isatty(STDOUT_FILENO) == 1;
 }
+
+} // namespace vellaro

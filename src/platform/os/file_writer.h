@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace vellaro {
+
 // A symbolic link at the target. A path the user named (--screenshot=/dev/stdout) follows it:
 // the final file's type decides. A fixed file name in a directory (the netlists) replaces it, so
 // a link planted at a name the program is known to write never redirects it.
@@ -41,3 +43,5 @@ struct file_to_write {
 };
 [[nodiscard]] bool write_files_all_or_none(std::span<const file_to_write> files,
                                            std::string& error);
+
+} // namespace vellaro

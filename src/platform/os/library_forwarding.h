@@ -8,9 +8,13 @@
 
 #include <dlfcn.h>
 
+namespace vellaro {
+
 template <typename function> function* library_function(void* library, const char* name) {
     return reinterpret_cast<function*>(library == nullptr ? nullptr : dlsym(library, name));
 }
+
+} // namespace vellaro
 
 // The loader file's library: forwarded_library() returns its handle, nullptr when it cannot be
 // opened.

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace vellaro {
+
 namespace {
 
 constexpr int bits_per_pixel = 4;
@@ -81,3 +83,5 @@ bool encode_indexed_png(const indexed_picture& picture, std::string& png_bytes) 
     png_destroy_write_struct(&png, &info);
     return encoded;
 }
+
+} // namespace vellaro

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+namespace vellaro {
+
 struct indexed_picture {
     // width x height colour indices 0..15, row after row.
     const std::uint8_t* pixels = nullptr;
@@ -18,3 +20,5 @@ struct indexed_picture {
 
 // False when libpng fails (out of memory, or it cannot be opened); png then holds nothing useful.
 bool encode_indexed_png(const indexed_picture& picture, std::string& png);
+
+} // namespace vellaro

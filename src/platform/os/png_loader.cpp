@@ -16,7 +16,13 @@
 
 #include <cstdlib>
 
+namespace vellaro {
+
 VELLARO_FORWARDED_LIBRARY("libpng16.so.16")
+
+} // namespace vellaro
+
+using namespace vellaro;
 
 VELLARO_FORWARD(png_structp, png_create_write_struct,
                 (png_const_charp version, png_voidp error_data, png_error_ptr error_function,

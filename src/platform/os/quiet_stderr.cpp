@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace vellaro {
+
 silenced_stderr silence_standard_error() {
     const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (null_fd < 0) {
@@ -27,3 +29,5 @@ void restore_standard_error(silenced_stderr silenced) {
     ::dup2(silenced.saved_fd, STDERR_FILENO);
     ::close(silenced.saved_fd);
 }
+
+} // namespace vellaro

@@ -3,9 +3,13 @@
 // for one) are started with standard error pointed at /dev/null.
 #pragma once
 
+namespace vellaro {
+
 struct silenced_stderr {
     int saved_fd = -1; // -1: nothing was changed
 };
 
 silenced_stderr silence_standard_error();
 void restore_standard_error(silenced_stderr silenced);
+
+} // namespace vellaro

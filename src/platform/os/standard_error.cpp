@@ -4,6 +4,10 @@
 
 #include <unistd.h>
 
+namespace vellaro {
+
 bool standard_error_is_terminal() {
     return is_terminal(STDERR_FILENO);
 }
+
+} // namespace vellaro

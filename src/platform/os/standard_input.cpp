@@ -6,6 +6,8 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace vellaro {
+
 input_read read_standard_input(std::string& pending) {
     char block[4096];
     for (;;) {
@@ -32,3 +34,5 @@ std::string standard_input_error_line(int error_number) {
 bool is_terminal(int fd) {
     return ::isatty(fd) == 1;
 }
+
+} // namespace vellaro

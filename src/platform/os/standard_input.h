@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace vellaro {
+
 enum class input_read {
     more,  // bytes were appended
     ended, // the end of input, or a held signal (terminal_hold_signals) interrupted the wait
@@ -14,3 +16,5 @@ input_read read_standard_input(std::string& pending);
 std::string standard_input_error_line(int error_number);
 // Whether the descriptor is a terminal.
 bool is_terminal(int fd);
+
+} // namespace vellaro

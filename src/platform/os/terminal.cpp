@@ -13,6 +13,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace vellaro {
+
 namespace {
 
 // The escape strings the handlers need, copied when the screen is taken.
@@ -474,3 +476,5 @@ void terminal_end_by_held_signal() {
     signal(signal_number, SIG_DFL);
     raise(signal_number);
 }
+
+} // namespace vellaro

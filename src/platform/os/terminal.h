@@ -11,6 +11,8 @@
 
 #include <string_view>
 
+namespace vellaro {
+
 // Takes the terminal's screen: `enter` (the terminal's smcup, empty for none) and `clear` are
 // written, and from then on SIGINT, SIGTERM, SIGHUP and SIGQUIT give the terminal back (`leave`,
 // the mode) before the program dies by the signal; Ctrl-Z gives it back before the program stops
@@ -81,3 +83,5 @@ void terminal_discard_typeahead();
 void terminal_hold_signals();
 int terminal_held_signal(); // 0: none
 void terminal_end_by_held_signal();
+
+} // namespace vellaro

@@ -6,6 +6,8 @@
 #include <curses.h>
 #include <term.h>
 
+namespace vellaro {
+
 namespace {
 
 // Padding ("$<50>": wait 50 ms) is for tputs to turn into delays; a terminal emulator needs none,
@@ -78,3 +80,5 @@ std::string terminal_move_to(const terminal_capabilities& terminal, int row, int
 std::string terminal_set_foreground(const terminal_capabilities& terminal, int ansi_colour) {
     return with_parameters(terminal.foreground, ansi_colour, 0);
 }
+
+} // namespace vellaro

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace vellaro {
+
 struct terminal_capabilities {
     // TERM names an entry of the database and it can address the cursor (cup): the full-screen
     // console is possible. False for TERM=dumb, an unknown TERM, an entry without cup.
@@ -30,3 +32,5 @@ terminal_capabilities terminal_capabilities_of(const char* term);
 // foreground colour 0..7; empty when the terminal cannot.
 std::string terminal_move_to(const terminal_capabilities& terminal, int row, int column);
 std::string terminal_set_foreground(const terminal_capabilities& terminal, int ansi_colour);
+
+} // namespace vellaro

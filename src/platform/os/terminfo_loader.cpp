@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstdarg>
 
+namespace vellaro {
+
 namespace {
 
 // Debian's own name first; where terminfo lives inside ncurses itself, that library.
@@ -44,6 +46,10 @@ int parameters_used(const char* capability) {
 }
 
 } // namespace
+
+} // namespace vellaro
+
+using namespace vellaro;
 
 extern "C" int setupterm(const char* term, int fd, int* status) {
     static auto* const function = real<decltype(setupterm)>("setupterm");

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace vellaro {
+
 bool make_directory(const std::string& directory, std::string& error) {
     std::error_code code;
     std::filesystem::create_directories(directory, code);
@@ -56,3 +58,5 @@ void widen_output_pipe() {
     // A refusal (a lower limit, the user's pipe pages used up) leaves the pipe as it was.
     static_cast<void>(fcntl(STDOUT_FILENO, F_SETPIPE_SZ, wanted));
 }
+
+} // namespace vellaro

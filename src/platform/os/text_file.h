@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace vellaro {
+
 // Makes the directory (with its parents) when it is missing. False, with the reason in error,
 // when that fails or the path is something other than a directory.
 bool make_directory(const std::string& directory, std::string& error);
@@ -32,3 +34,5 @@ void write_standard_error(std::string_view text);
 // unless it was raised), before a long output: the writer and its reader then take turns a
 // sixteenth as often. Nothing changes when it is no pipe or the system refuses.
 void widen_output_pipe();
+
+} // namespace vellaro

@@ -2,6 +2,10 @@
 // progress line there (the page says that it is running).
 #include "platform/os/standard_error.h"
 
+namespace vellaro {
+
 bool standard_error_is_terminal() {
     return false;
 }
+
+} // namespace vellaro

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <unistd.h>
 
+namespace vellaro {
+
 bool write_all(int fd, const char* bytes, std::size_t count) {
     while (count > 0) {
         const ssize_t written = ::write(fd, bytes, count);
@@ -20,3 +22,5 @@ bool write_all(int fd, const char* bytes, std::size_t count) {
     }
     return true;
 }
+
+} // namespace vellaro

@@ -6,9 +6,13 @@
 #include <cstddef>
 #include <string_view>
 
+namespace vellaro {
+
 // Writes every byte, retrying partial writes and EINTR. False when the descriptor refused
 // (errno tells why: EPIPE for a closed pipe, ENOSPC for a full disk ...).
 [[nodiscard]] bool write_all(int fd, const char* bytes, std::size_t count);
 [[nodiscard]] inline bool write_all(int fd, std::string_view bytes) {
     return write_all(fd, bytes.data(), bytes.size());
 }
+
+} // namespace vellaro
