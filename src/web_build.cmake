@@ -7,8 +7,9 @@ file(GLOB web_sources CONFIGURE_DEPENDS
 list(FILTER web_sources EXCLUDE REGEX "/app/[a-z_]*main\\.cpp$|/app/web_entry\\.cpp$")
 # web_png_encoding.cpp stands in for libpng's encoder and its loader.
 list(FILTER web_sources EXCLUDE REGEX "/platform/os/png_encoding\\.cpp$|/platform/os/png_loader\\.cpp$")
-# No terminfo in the page: web_terminal_capabilities.cpp says there is no terminal.
-list(FILTER web_sources EXCLUDE REGEX "/platform/os/terminal_capabilities\\.cpp$|/platform/os/terminfo_loader\\.cpp$")
+# No terminfo in the page: web_terminal_capabilities.cpp says there is no terminal, and
+# web_standard_error.cpp that standard error is none either.
+list(FILTER web_sources EXCLUDE REGEX "/platform/os/terminal_capabilities\\.cpp$|/platform/os/terminfo_loader\\.cpp$|/platform/os/standard_error\\.cpp$")
 # The page's canvas is the one window adapter; SDL2 is not there to load.
 list(FILTER web_sources EXCLUDE REGEX "/platform/display/window_[a-z]+\\.cpp$|/platform/display/sdl_loader\\.cpp$")
 list(APPEND web_sources platform/display/window_web.cpp)
@@ -28,7 +29,8 @@ target_link_options(vellaro_web PRIVATE
     -sMODULARIZE -sEXPORT_NAME=make_vellaro
     -sENVIRONMENT=web
     "-sEXPORTED_FUNCTIONS=_web_run,_web_report,_web_plot_rgba,_web_smith_rgba,_web_screen_text,_web_values,_malloc,_free"
-    "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8")
+        # FS: the measured terminations' files the page hands to the report's own reader.
+    "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,FS")
 
 set(page_dir ${CMAKE_BINARY_DIR}/page)
 set_target_properties(vellaro_web PROPERTIES OUTPUT_NAME vellaro RUNTIME_OUTPUT_DIRECTORY ${page_dir})

@@ -349,8 +349,7 @@ key_field.addEventListener('paste', (event) => {
 
 // The report's options: each a few controls of the page, their values a parameter each of the
 // shared link, and the words of `vellaro --report F R1 R2 Q` they stand for, so the page's
-// report is that command's. An option the command line gains (a complex termination, a
-// Touchstone file read by the same reader, a tolerance, the Smith chart) adds its entry here.
+// report is that command's. An option the command line gains adds its entry here.
 const number_text = /^[0-9eE+.-]{0,24}$/;
 const report_options = [
     {controls: ['series'], words: ([series]) => series ? ['--series=' + series] : []},
@@ -368,7 +367,57 @@ const report_options = [
      }},
     {controls: ['plot'], words: ([plot]) => plot ? ['--plot=vellaro-plot.png'] : []},
     {controls: ['smith'], words: ([smith]) => smith ? ['--smith=vellaro-smith.png'] : []},
+    // Its companions count only with a tolerance, as on the command line.
+    {controls: ['tolerance-coils', 'tolerance-capacitors', 'distribution', 'samples', 'seed'],
+     words: ([coils, capacitors, distribution, samples, seed]) => {
+         if (!coils && !capacitors) {
+             return [];
+         }
+         const given = (option, value) => value ? ['--' + option + '=' + value] : [];
+         return ['--tolerance=' + coils + (capacitors ? ',' + capacitors : ''),
+                 ...given('distribution', distribution), ...given('samples', samples),
+                 ...given('seed', seed)];
+     }},
+    {controls: ['judge-from', 'judge-to', 'judge-points'],
+     words: ([from, to, points]) =>
+         from || to || points ? ['--band=' + from + ':' + to + (points ? ':' + points : '')] : []},
 ];
+
+// The reactances the page adds to the dialogue's R1 and R2: the report's words R+jX and R-jX.
+const reactance_controls = ['x1', 'x2'];
+
+// Measured terminations, R1's and R2's: the 1-port Touchstone file chosen for each, its name and
+// bytes, or null. Each run's module has a file system of its own: the files are written into it
+// under their names before each report, and the report's word for the termination is the name,
+// read by the command line's own reader.
+const measured_controls = ['r1-file', 'r2-file'];
+const measured_files = [null, null];
+
+// The files in the module's working folder; the reason when R1's and R2's files have one name
+// but not the same bytes, as two files in one folder cannot.
+function put_measured_files(module) {
+    const [first, second] = measured_files;
+    const same_bytes = (a, b) => a.length === b.length && a.every((byte, i) => byte === b[i]);
+    if (first && second && first.name === second.name && !same_bytes(first.bytes, second.bytes)) {
+        return 'vellaro: R1 and R2 are two files of one name, ' + first.name + ': rename one\n';
+    }
+    for (const file of measured_files) {
+        if (file) {
+            module.FS.writeFile(file.name, file.bytes);
+        }
+    }
+    return '';
+}
+
+// R1 or R2 with the reactance typed beside it: 50 and -20 are 50-j20, 50 and +20 or 20 are
+// 50+j20; anything else is left for the command line's reader to refuse with its message.
+function termination_word(resistance, reactance) {
+    if (reactance === '') {
+        return resistance;
+    }
+    const sign = reactance.startsWith('-') ? '-' : '+';
+    return resistance + sign + 'j' + reactance.replace(/^[-+]/, '');
+}
 
 // A control's value as text: a check box '1' or '', a field its trimmed text.
 function control_value(id) {
@@ -394,16 +443,29 @@ function option_words() {
     return report_options.flatMap((option) => option.words(option.controls.map(control_value)));
 }
 
+// The words after `vellaro --report` for the run's values and the options: F R1 R2 Q OPTIONS.
+function report_words(values) {
+    const [f, r1, r2, q] = values;
+    const [x1, x2] = reactance_controls.map(control_value);
+    const [file1, file2] = measured_files;
+    return [f, file1 ? file1.name : termination_word(r1, x1),
+            file2 ? file2.name : termination_word(r2, x2), q, ...option_words()];
+}
+
 function run_values(run) {
     const text = run.module.UTF8ToString(run.module._web_values());
     return text === '' ? null : text.trimEnd().split('\n');
 }
 
-// What `vellaro --report F R1 R2 Q WORDS` writes for the run's values ('' without them). Called
+// What `vellaro --report WORDS` writes for the run's values ('' without them). Called
 // straight, not by ccall: while the run waits for a key, ccall would take any call for one that
 // waits too.
 function report_text(run, words) {
     const module = run.module;
+    const refused = put_measured_files(module);
+    if (refused) {
+        return refused;
+    }
     const text = words.join('\n');
     const size = module.lengthBytesUTF8(text) + 1;
     const options = module._malloc(size);
@@ -436,9 +498,9 @@ function show_report(run) {
     if (!values) {
         return;
     }
-    const words = option_words();
+    const words = report_words(values);
     report_view.textContent = report_text(run, words);
-    command_view.textContent = ['vellaro --report', ...values, ...words].join(' ');
+    command_view.textContent = ['vellaro --report', ...words].join(' ');
     const module = run.module;
     const missing = new Set();
     for (const picture of pictures) {
@@ -461,7 +523,8 @@ function show_report(run) {
 // ---- The shared link -----------------------------------------------------------------------
 
 const value_names = ['f', 'r1', 'r2', 'q'];
-const option_controls = report_options.flatMap((option) => option.controls);
+const option_controls = [...reactance_controls,
+                         ...report_options.flatMap((option) => option.controls)];
 
 function share_values(values) {
     const parameters = new URLSearchParams();
@@ -508,8 +571,9 @@ function save_canvas(picture, file_name) {
 
 function save_report(extra_words, file_name, type) {
     const run = current_run;
-    if (run && run.module) {
-        save_blob(new Blob([report_text(run, [...option_words(), ...extra_words])], {type}),
+    const values = run && run.module ? run_values(run) : null;
+    if (values) {
+        save_blob(new Blob([report_text(run, [...report_words(values), ...extra_words])], {type}),
                   file_name);
     }
 }
@@ -535,6 +599,24 @@ for (const picture of pictures) {
 for (const id of option_controls) {
     document.getElementById(id).addEventListener('change', () => show_report(current_run));
 }
+measured_controls.forEach((id, index) => {
+    const control = document.getElementById(id);
+    control.addEventListener('change', async () => {
+        // Only as much as the reader takes (128 MiB) and a byte more, so a huge file is refused
+        // with its message without being held whole.
+        const file = control.files[0];
+        const bytes = file ? await file.slice(0, (128 << 20) + 1).arrayBuffer() : null;
+        measured_files[index] = file ? {name: file.name, bytes: new Uint8Array(bytes)} : null;
+        show_report(current_run);
+    });
+});
+document.getElementById('forget-files').addEventListener('click', () => {
+    measured_controls.forEach((id, index) => {
+        document.getElementById(id).value = '';
+        measured_files[index] = null;
+    });
+    show_report(current_run);
+});
 window.addEventListener('resize', choose_scale);
 choose_scale();
 start_run();

@@ -1,11 +1,13 @@
 #include "app/report.h"
 
+#include "app/design_values.h"
 #include "app/report_output.h"
 #include "app/report_plot.h"
 #include "app/report_touchstone.h"
 #include "app/smith_chart.h"
 #include "app/spice_netlist.h"
 #include "calc/designs.h"
+#include "calc/touchstone_termination.h"
 #include "platform/console.h"
 #include "platform/os/file_writer.h"
 #include "platform/os/text_file.h"
@@ -180,6 +182,45 @@ sweep_band band_of(const sweep_request& sweep, float f_mhz) {
     return {1e6 * double(sweep.start_mhz), 1e6 * double(sweep.stop_mhz), sweep.points};
 }
 
+namespace {
+
+// A band end within single-precision rounding of a measured file's end is that end.
+double snapped_to_data(double f_hz, const report_inputs& inputs) {
+    for (const auto& measured : inputs.measured) {
+        if (measured) {
+            const frequency_range file = range_of(measured->network);
+            for (double end : {file.low_hz, file.high_hz}) {
+                if (static_cast<float>(end / 1e6) == static_cast<float>(f_hz / 1e6)) {
+                    return end;
+                }
+            }
+        }
+    }
+    return f_hz;
+}
+
+sweep_band snapped_to_data(sweep_band band, const report_inputs& inputs) {
+    band.start_hz = snapped_to_data(band.start_hz, inputs);
+    band.stop_hz = snapped_to_data(band.stop_hz, inputs);
+    return band;
+}
+
+} // namespace
+
+sweep_band band_of(const sweep_request& sweep, const report_inputs& inputs) {
+    return snapped_to_data(band_of(sweep, inputs.f_mhz), inputs);
+}
+
+report_settings settings_of(const report_request& request, const report_inputs& inputs) {
+    report_settings settings = settings_of(request, inputs.f_mhz);
+    for (std::optional<sweep_band>* band : {&settings.sweep, &settings.judging}) {
+        if (*band) {
+            **band = snapped_to_data(**band, inputs);
+        }
+    }
+    return settings;
+}
+
 std::string report_request_error(const report_request& request) {
     const report_inputs& in = request.inputs;
     const char* needs_band = !request.spice_directory.empty()        ? "--spice"
@@ -194,17 +235,26 @@ std::string report_request_error(const report_request& request) {
         return std::string(needs_band) +
                " needs a positive frequency (F = " + float_text(in.f_mhz) + ")";
     }
-    // Over a band the figures would come from the load's series model at F, not from the file:
-    // a made-up load is what a measured one is there to replace.
-    const char* over_band = request.sweep                 ? "--sweep"
-                            : !request.plot_path.empty()  ? "--plot"
-                            : !request.smith_path.empty() ? "--smith"
-                            : request.band                ? "--band"
-                                                          : nullptr;
-    if (over_band != nullptr && (in.measured[0] || in.measured[1])) {
-        return std::string(over_band) +
-               " cannot be used with a measured termination yet: the band would not be the "
-               "file's";
+    // Over a band a measured termination is its file's at every point: each band in use must
+    // lie inside the file's data.
+    const bool pictured = !request.plot_path.empty() || !request.smith_path.empty();
+    std::vector<sweep_band> bands;
+    if (request.sweep || pictured) {
+        bands.push_back(band_of(request.sweep.value_or(sweep_request{}), in));
+    }
+    if (request.band) {
+        bands.push_back(band_of(*request.band, in));
+    }
+    for (std::size_t side = 0; side < in.measured.size(); ++side) {
+        for (const sweep_band& band : bands) {
+            if (in.measured[side]) {
+                const std::string error = measured_termination_error(
+                    *in.measured[side], design_value_name(side + 1), frequency_hz(in), band);
+                if (!error.empty()) {
+                    return error;
+                }
+            }
+        }
     }
     return {};
 }
@@ -254,13 +304,13 @@ int run_report(const report_request& request) {
         return status_usage_error;
     }
 
-    const design_report report = make_design_report(in, settings_of(request, in.f_mhz));
+    const design_report report = make_design_report(in, settings_of(request, in));
     written_files paths;
     std::string write_error;
     // A faulted run writes no files: a failed command leaves no half set of files behind.
     const bool written = report.fault || write_report_files(request, report, paths, write_error);
     // The pictures show the sweep's band, or the default band without --sweep.
-    const sweep_band band = band_of(request.sweep.value_or(sweep_request{}), in.f_mhz);
+    const sweep_band band = band_of(request.sweep.value_or(sweep_request{}), in);
     std::string plot_error;
     const bool plotted = report.fault || request.plot_path.empty() ||
                          write_band_plot(report, band, request.plot_path, plot_error);

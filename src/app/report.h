@@ -46,6 +46,10 @@ report_settings settings_of(const report_request& request, float f_mhz);
 
 // The band of a sweep request for the working frequency.
 sweep_band band_of(const sweep_request& sweep, float f_mhz);
+// The same for a design's inputs: a band end typed as a measured termination's first or last
+// frequency (which single precision may put a fraction of a hertz outside it) is that frequency.
+sweep_band band_of(const sweep_request& sweep, const report_inputs& inputs);
+report_settings settings_of(const report_request& request, const report_inputs& inputs);
 
 // What the report cannot work with although the numbers read: R1 not below R2, netlists, a
 // sweep, a plot or tolerances for a frequency that is not positive. Empty when the request is fine.

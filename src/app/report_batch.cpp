@@ -56,8 +56,7 @@ std::optional<int> run_line(int number, std::string_view text, const report_requ
         }
         return status_usage_error;
     }
-    const design_report report =
-        make_design_report(line.inputs, settings_of(request, line.inputs.f_mhz));
+    const design_report report = make_design_report(line.inputs, settings_of(request, line.inputs));
     const int status = report.fault ? status_arithmetic_fault : status_normal_end;
     if (request.csv) {
         sink.text += report_csv_row(number, report);

@@ -261,6 +261,8 @@ const char* edge_state_name(edge_state state) {
         return "none";
     case edge_state::not_at_f:
         return "not_at_f";
+    case edge_state::outside_data:
+        return "outside_data";
     }
     return "none";
 }
@@ -302,6 +304,16 @@ template <typename figure_of> auto point_figure(figure_of figure) {
     return [figure](const band_figures& band, int i) { return figure(band_point(band, i)); };
 }
 
+// A harmonic beyond a measured termination's file has no figure, and says why.
+void write_harmonic(json_writer& w, const std::optional<double>& attenuation_db,
+                    bool outside_data) {
+    if (outside_data) {
+        json_raw(w, "\"outside_data\"");
+    } else {
+        write_optional(w, attenuation_db);
+    }
+}
+
 void write_band(json_writer& w, const network_report& network) {
     if (!network.band) {
         json_raw(w, "null");
@@ -316,9 +328,9 @@ void write_band(json_writer& w, const network_report& network) {
     write_figure(w, "f_over_bandwidth", band.f_over_bandwidth.has_value(),
                  band.f_over_bandwidth.value_or(0.0));
     json_key(w, "attenuation_2f_db", standard_member_indent);
-    write_optional(w, band.attenuation_2f_db);
+    write_harmonic(w, band.attenuation_2f_db, band.harmonic_2f_outside_data);
     json_key(w, "attenuation_3f_db");
-    write_optional(w, band.attenuation_3f_db);
+    write_harmonic(w, band.attenuation_3f_db, band.harmonic_3f_outside_data);
     json_key(w, "points", standard_member_indent);
     json_open_object(w);
     write_series(w, "mhz", band, json_same_line,

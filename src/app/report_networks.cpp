@@ -4,6 +4,7 @@
 #include "calc/design_line.h"
 #include "calc/matched_designs.h"
 #include "calc/standard_sets.h"
+#include "calc/touchstone_termination.h"
 
 #include <array>
 #include <charconv>
@@ -186,8 +187,14 @@ std::vector<printed_part> exact_parts(const network_design& design) {
     return parts;
 }
 
+// The file of a measured termination, or none (side 0 is Z1, 1 is Z2).
+const touchstone_network* measured_network(const report_inputs& inputs, std::size_t side) {
+    return inputs.measured[side] ? &inputs.measured[side]->network : nullptr;
+}
+
 // With --tolerance, of parts that were checked: the others make no network to build. The
-// terminations are Z1 and Z2 at F, and over the sweep their series models.
+// terminations are Z1 and Z2 at F, and over the sweep their series models (a measured
+// termination: its file's impedance at each point).
 std::optional<tolerance_result> choice_tolerance(const part_choice& choice,
                                                  const report_inputs& inputs,
                                                  const report_settings& settings,
@@ -202,7 +209,8 @@ std::optional<tolerance_result> choice_tolerance(const part_choice& choice,
     if (settings.sweep) {
         for (int i = 0; i < settings.sweep->points; ++i) {
             const double f = sweep_frequency(*settings.sweep, i);
-            band.push_back({f, impedance_at(source, f), impedance_at(load, f)});
+            band.push_back({f, band_impedance(source, measured_network(inputs, 0), f),
+                            band_impedance(load, measured_network(inputs, 1), f)});
         }
     }
     const termination_point at_f{f_hz, impedance_of(source_termination(inputs)),
@@ -285,8 +293,12 @@ standard_parts standard_choices(const part_choice& exact,
     const std::vector<double> frequencies = judged_frequencies(inputs, settings);
     const double f_hz = frequency_hz(inputs);
     const standard_judgement judged{series_model_of(source_termination(inputs), f_hz),
-                                    series_model_of(load_termination(inputs), f_hz), frequencies,
-                                    f_hz, quality_of(settings.losses)};
+                                    series_model_of(load_termination(inputs), f_hz),
+                                    frequencies,
+                                    f_hz,
+                                    quality_of(settings.losses),
+                                    measured_network(inputs, 0),
+                                    measured_network(inputs, 1)};
     const best_standard_set best = best_standard_set_of(built, series, judged);
     const auto choice_from = [&](const standard_set& set) {
         std::vector<printed_part> parts = parts_of(set.parts);
@@ -348,9 +360,13 @@ void derive_figures(network_report& network, const std::array<std::size_t, 3>& l
         }
     }
     if (settings.sweep && network.exact.check.state == check_state::checked) {
-        network.band = analyse_band(terminated_ladder_of(network.exact, inputs), inputs.r1,
-                                    inputs.r2, frequency_hz(inputs), *settings.sweep);
-        network.fano = fano_of(*network.band, inputs);
+        const std::vector<ladder_part> ladder = terminated_ladder_of(network.exact, inputs);
+        network.band =
+            analyse_band(band_circuit_of(ladder, inputs), frequency_hz(inputs), *settings.sweep);
+        // The limit is the series model's at F: a measured load's file is no such model.
+        if (!inputs.measured[0] && !inputs.measured[1]) {
+            network.fano = fano_of(*network.band, inputs);
+        }
     }
 }
 
@@ -425,12 +441,23 @@ std::vector<ladder_part> terminated_ladder_of(const part_choice& choice,
                                               const report_inputs& inputs) {
     const double f_hz = frequency_hz(inputs);
     std::vector<ladder_part> ladder = ladder_of(choice.parts);
-    const termination_model source = series_model_of(source_termination(inputs), f_hz);
-    const termination_model load = series_model_of(load_termination(inputs), f_hz);
+    const auto model_of = [&](const termination& z, std::size_t side) {
+        return inputs.measured[side] ? termination_model{} : series_model_of(z, f_hz);
+    };
+    const termination_model source = model_of(source_termination(inputs), 0);
+    const termination_model load = model_of(load_termination(inputs), 1);
     ladder.insert(ladder.begin(),
                   ladder_part{source.reactance_kind, part_placement::series, source.value, 0.0});
     ladder.push_back(ladder_part{load.reactance_kind, part_placement::series, load.value, 0.0});
     return ladder;
+}
+
+band_circuit band_circuit_of(std::span<const ladder_part> terminated_ladder,
+                             const report_inputs& inputs) {
+    const auto end_of = [&](double ohms, std::size_t side) {
+        return band_termination{ohms, measured_network(inputs, side)};
+    };
+    return {terminated_ladder, end_of(inputs.r1, 0), end_of(inputs.r2, 1)};
 }
 
 double frequency_hz(const report_inputs& inputs) {

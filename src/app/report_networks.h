@@ -161,5 +161,10 @@ double frequency_hz(const report_inputs& inputs);
 std::vector<ladder_part> ladder_of(const std::vector<printed_part>& parts);
 // The same between the terminations' series models (their reactances at the two ends): checked
 // between R1 and R2 at any frequency it gives the conjugate match there.
+// A measured termination has no series model: the ladder has a wire at its end and the band
+// takes the file's impedance there at each frequency.
 std::vector<ladder_part> terminated_ladder_of(const part_choice& choice,
                                               const report_inputs& inputs);
+// The terminated ladder between R1 and R2, or a measured termination's file where there is one.
+band_circuit band_circuit_of(std::span<const ladder_part> terminated_ladder,
+                             const report_inputs& inputs);

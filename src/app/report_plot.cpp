@@ -78,8 +78,8 @@ std::vector<network_curve> curves_of(const design_report& report, const frequenc
         network_curve curve;
         curve.number = network.network->number;
         for (int x = plot_left; x <= plot_right; ++x) {
-            const sweep_point point = sweep_point_at(ladder, report.inputs.r1, report.inputs.r2,
-                                                     column_frequency(axis, x));
+            const sweep_point point =
+                sweep_point_at(band_circuit_of(ladder, report.inputs), column_frequency(axis, x));
             curve.return_loss_db.push_back(point.match.return_loss_db);
             curve.gain_db.push_back(point.gain_db);
         }

@@ -49,6 +49,8 @@ std::string edge_text(const band_edge& edge, std::string_view side) {
         break;
     case edge_state::not_at_f:
         return "none";
+    case edge_state::outside_data:
+        return "outside the file's data";
     }
     return "none " + std::string(side) + " F";
 }
@@ -91,6 +93,12 @@ std::string fano_text(const fano_figures& fano) {
            megahertz(fano.widest.width_hz) + " MHz wide)\n";
 }
 
+// A harmonic's attenuation, or none where it lies beyond a measured termination's file.
+std::string harmonic_text(const std::optional<double>& attenuation_db) {
+    return attenuation_db ? decibels(*attenuation_db, "%.2f") + " dB below F"
+                          : std::string("none, outside the file's data");
+}
+
 // The band's figures and the heading of its table: with part losses the table adds the
 // efficiency at each point.
 std::string band_text(const band_figures& band, const sweep_band& sweep, bool lossy,
@@ -105,10 +113,10 @@ std::string band_text(const band_figures& band, const sweep_band& sweep, bool lo
     text += edges_text("gain within 3 dB of F", band.gain_3_db, "gain 3 dB down");
     text += band.f_over_bandwidth ? ", F/BW " + formatted("%.3f", *band.f_over_bandwidth) + "\n"
                                   : std::string(", no F/BW\n");
-    text += band.attenuation_2f_db
+    text += std::isfinite(band.at_f.gain_db)
                 ? "    gain at F " + decibels(band.at_f.gain_db, "%.3f") + " dB; at 2F " +
-                      decibels(*band.attenuation_2f_db, "%.2f") + " dB below F, at 3F " +
-                      decibels(band.attenuation_3f_db.value_or(0.0), "%.2f") + " dB below F\n"
+                      harmonic_text(band.attenuation_2f_db) + ", at 3F " +
+                      harmonic_text(band.attenuation_3f_db) + "\n"
                 : std::string("    no gain at F (nothing gets through), so none at 2F and 3F "
                               "relative to it\n");
     text +=
@@ -337,8 +345,13 @@ std::string complex_heading(const design_report& report) {
             "= (Zin - Z1*) / (Zin + Z1)\n";
     if (report.settings.sweep) {
         const double f_hz = frequency_hz(in);
-        text += "Over the band: " + model_text("Z1", source_termination(in), f_hz) + ", " +
-                model_text("Z2", load_termination(in), f_hz) + " (each with its reactance at F)\n";
+        const auto over_band = [&](std::string_view name, const termination& z, std::size_t side) {
+            return in.measured[side] ? std::string(name) + " from its file at every frequency"
+                                     : model_text(name, z, f_hz);
+        };
+        text += "Over the band: " + over_band("Z1", source_termination(in), 0) + ", " +
+                over_band("Z2", load_termination(in), 1) +
+                (in.measured[0] || in.measured[1] ? "\n" : " (each with its reactance at F)\n");
     }
     return text;
 }

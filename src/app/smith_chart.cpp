@@ -4,6 +4,7 @@
 
 #include "app/number_text.h"
 #include "calc/part_arcs.h"
+#include "calc/touchstone_termination.h"
 #include "platform/screenshot.h"
 
 #include <algorithm>
@@ -57,6 +58,12 @@ std::array<ladder_part, 3> lossy_ladder(const matched_network& network,
     return ladder;
 }
 
+// Z2 at a frequency of the band: the measured file's, or the series model of Z2 at F.
+complex load_at(const smith_chart_inputs& inputs, double f_hz) {
+    return band_impedance(series_model_of(inputs.match.z2, match_frequency_hz(inputs.match)),
+                          inputs.measured_load, f_hz);
+}
+
 smith_network network_of_match(const matched_network& network, const smith_chart_inputs& inputs) {
     smith_network drawn;
     drawn.number = network.number;
@@ -79,23 +86,21 @@ smith_network network_of_match(const matched_network& network, const smith_chart
         z = arc.points.back() * inputs.match.z1.resistance_ohms;
         drawn.arcs.push_back(std::move(arc));
     }
-    const termination_model load = series_model_of(inputs.match.z2, f_hz);
     for (int i = 0; i < band_points; ++i) {
         const double f = band_frequency(inputs.band, i);
         drawn.band.push_back(
-            normalised(inputs, ladder_input_impedance(ladder, impedance_at(load, f), f)));
+            normalised(inputs, ladder_input_impedance(ladder, load_at(inputs, f), f)));
     }
     return drawn;
 }
 
 void draw_termination(label_space& space, screen_buffer& screen, const smith_chart_inputs& inputs) {
     const termination& z2 = inputs.match.z2;
-    if (!is_pure_resistance(z2)) {
-        const termination_model load = series_model_of(z2, match_frequency_hz(inputs.match));
+    if (!is_pure_resistance(z2) || inputs.measured_load != nullptr) {
         std::vector<complex> over_band;
         for (int i = 0; i < band_points; ++i) {
             over_band.push_back(
-                normalised(inputs, impedance_at(load, band_frequency(inputs.band, i))));
+                normalised(inputs, load_at(inputs, band_frequency(inputs.band, i))));
         }
         draw_impedances(screen, over_band, termination_colour, {1, 2});
     }
@@ -236,6 +241,9 @@ smith_chart_inputs smith_inputs_of(const design_report& report, const sweep_band
     smith_chart_inputs inputs;
     inputs.match = {in.f_mhz, source_termination(in), load_termination(in), in.q_target};
     inputs.band = band;
+    if (in.measured[1]) {
+        inputs.measured_load = &in.measured[1]->network;
+    }
     if (report.settings.losses) {
         inputs.losses =
             part_quality{report.settings.losses->inductor, report.settings.losses->capacitor};

@@ -26,6 +26,9 @@ struct smith_chart_inputs {
     match_inputs match; // F, Z1, Z2, the Q asked for
     sweep_band band;    // the input impedance over it
     std::optional<part_quality> losses;
+    // A measured load: Z2 over the band is the file's (the band inside its data), not the series
+    // model of Z2 at F.
+    const touchstone_network* measured_load = nullptr;
 };
 
 smith_chart_inputs smith_inputs_of(const design_report& report, const sweep_band& band);

@@ -24,6 +24,10 @@
 
 namespace {
 
+// The page works out the report while it waits, on its one thread: a million builds of each
+// network take about a second and a half there, the command line's hundred million minutes.
+constexpr std::uint64_t page_most_samples = 1'000'000;
+
 std::optional<dialogue_values> values_of_this_run;
 std::string text_of_this_call;
 // A picture of the last report (the band plot, the Smith chart) as the page's canvas takes it.
@@ -36,8 +40,8 @@ struct page_picture {
 page_picture plot_picture;
 page_picture smith_picture;
 
-// The page's options, one a line, as words of a command line after the values.
-std::vector<std::string_view> option_words(std::string_view options) {
+// The page's words, one a line, as words of a command line.
+std::vector<std::string_view> page_words(std::string_view options) {
     std::vector<std::string_view> words;
     while (!options.empty()) {
         const std::size_t end = options.find('\n');
@@ -49,14 +53,29 @@ std::vector<std::string_view> option_words(std::string_view options) {
     return words;
 }
 
-// The page's options read as `vellaro --report F R1 R2 Q OPTIONS` reads them, with the run's
-// values (exact, not through their text) in place of the placeholders.
-command_options options_of(const dialogue_values& values, std::string_view options) {
-    std::vector<std::string_view> words{"--report", "1", "2", "3", "4"};
-    const std::vector<std::string_view> given = option_words(options);
+// The page's words read as `vellaro --report F R1 R2 Q OPTIONS` reads them: the four value words
+// (R1 and R2 with the reactance chosen in the page, 50+j10, or a measured file's name), then the
+// options. The run's values are taken exact, not through their text, and the words add what the
+// dialogue cannot give, the terminations' reactances and files.
+command_options options_of(const dialogue_values& values, std::string_view words_text) {
+    std::vector<std::string_view> words{"--report"};
+    const std::vector<std::string_view> given = page_words(words_text);
     words.insert(words.end(), given.begin(), given.end());
     command_options parsed = parse_command_line(words);
-    parsed.report.inputs = {values.f_mhz, values.r1, values.r2, values.q_target};
+    report_inputs& inputs = parsed.report.inputs;
+    inputs.f_mhz = values.f_mhz;
+    inputs.q_target = values.q_target;
+    // A measured termination is the file's at F, whatever the dialogue's R was.
+    if (!inputs.measured[0]) {
+        inputs.r1 = values.r1;
+    }
+    if (!inputs.measured[1]) {
+        inputs.r2 = values.r2;
+    }
+    // The page's WebAssembly has one thread; the figures are the same bytes for any count.
+    if (parsed.report.tolerance) {
+        parsed.report.tolerance->threads = 1;
+    }
     return parsed;
 }
 
@@ -66,7 +85,7 @@ void show_picture(page_picture& picture) {
 }
 
 void draw_pictures(const report_request& request, const design_report& report) {
-    const sweep_band band = band_of(request.sweep.value_or(sweep_request{}), request.inputs.f_mhz);
+    const sweep_band band = band_of(request.sweep.value_or(sweep_request{}), request.inputs);
     if (!request.plot_path.empty()) {
         draw_band_plot(report, band, plot_picture.screen);
         show_picture(plot_picture);
@@ -77,20 +96,26 @@ void draw_pictures(const report_request& request, const design_report& report) {
     }
 }
 
-// What `vellaro --report F R1 R2 Q OPTIONS` writes: standard output, then standard error. The
-// pictures (--plot, --smith, whatever their file names) are drawn for the page instead of written.
-std::string report_of(const dialogue_values& values, std::string_view options) {
-    const command_options parsed = options_of(values, options);
+// What `vellaro --report F R1 R2 Q OPTIONS` writes for the page's words: standard output, then
+// standard error. The pictures (--plot, --smith, whatever their file names) are drawn for the
+// page instead of written.
+std::string report_of(const dialogue_values& values, std::string_view words) {
+    const command_options parsed = options_of(values, words);
     if (parsed.action != command_action::report || parsed.report.batch) {
         return "vellaro: " +
                (parsed.error.empty() ? std::string("unusable options") : parsed.error) + "\n";
     }
     const report_request& request = parsed.report;
+    if (request.tolerance && request.tolerance->samples > page_most_samples) {
+        return "vellaro: the page builds at most " + std::to_string(page_most_samples) +
+               " times a network (--samples=" + std::to_string(request.tolerance->samples) +
+               "); vellaro --report on the desktop builds more\n";
+    }
     if (const std::string error = report_request_error(request); !error.empty()) {
         return "vellaro: " + error + "\n";
     }
     const design_report report =
-        make_design_report(request.inputs, settings_of(request, request.inputs.f_mhz));
+        make_design_report(request.inputs, settings_of(request, request.inputs));
     output_sink sink;
     write_report(sink, request, report, {});
     const std::string& text = sink.text;
@@ -150,15 +175,16 @@ EMSCRIPTEN_KEEPALIVE const char* web_values() {
     return text_of_this_call.c_str();
 }
 
-// The report of this run's values with the report options given one a line (--series=E12,
+// The report of this run's values with the words given one a line: the four value words, R1 and
+// R2 with their reactances (14, 50+j10, 200, 5), then the report options (--series=E12,
 // --sweep=7:21:201, --plot=plot.png, --smith=smith.png, --csv ...); empty while the dialogue has
 // not all four values. Valid until the next call.
-EMSCRIPTEN_KEEPALIVE const char* web_report(const char* options) {
+EMSCRIPTEN_KEEPALIVE const char* web_report(const char* words) {
     text_of_this_call.clear();
     plot_picture.drawn = false;
     smith_picture.drawn = false;
     if (values_of_this_run) {
-        text_of_this_call = report_of(*values_of_this_run, options);
+        text_of_this_call = report_of(*values_of_this_run, words);
     }
     return text_of_this_call.c_str();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "calc/network_check.h"
+#include "calc/touchstone_reader.h"
 
 #include <optional>
 #include <span>
@@ -30,6 +31,7 @@ enum class edge_state {
     outside_sweep, // there is one, beyond the swept band
     none,          // the figure never crosses its limit on that side (as far as 1000 F or F / 1000)
     not_at_f,      // the figure is past its limit at F already: there is no band around F
+    outside_data,  // still within the limit where a measured termination's file ends
 };
 
 struct band_edge {
@@ -42,6 +44,14 @@ struct band_edges {
     band_edge upper;
 };
 
+// A termination at each frequency of the band: a resistance (its series model's, the reactance
+// being a part of the ladder), or a measured load, the file's impedance at that frequency
+// (interpolated as calc/touchstone_termination.h does; the network outlives the analysis).
+struct band_termination {
+    double resistance_ohms = 0.0;
+    const touchstone_network* measured = nullptr; // when set, resistance_ohms is not used
+};
+
 struct band_figures {
     sweep_point at_f;
     band_edges vswr_1_5;
@@ -52,11 +62,14 @@ struct band_figures {
     // at F.
     std::optional<double> attenuation_2f_db;
     std::optional<double> attenuation_3f_db;
+    // 2F (3F) lies beyond a measured termination's file: no figure there.
+    bool harmonic_2f_outside_data = false;
+    bool harmonic_3f_outside_data = false;
     // The network as swept, for its points (band_point): they are computed when they are wanted,
-    // so a long sweep is never held whole.
+    // so a long sweep is never held whole. A measured termination's network outlives the figures.
     std::vector<ladder_part> parts;
-    double source_ohms = 0.0;
-    double load_ohms = 0.0;
+    band_termination source;
+    band_termination load;
     sweep_band sweep;
 };
 
@@ -64,11 +77,29 @@ struct band_figures {
 // (not a sum of steps, which can miss it in the last place).
 double sweep_frequency(const sweep_band& band, int i);
 
+// The ladder from the source side between its two terminations.
+struct band_circuit {
+    std::span<const ladder_part> parts;
+    band_termination source;
+    band_termination load;
+};
+
+// The frequencies the measured terminations have data for (the whole axis without any).
+struct data_range {
+    double low_hz = 0.0;
+    double high_hz = 0.0;
+};
+data_range data_range_of(const band_circuit& circuit);
+
+// The point at a frequency inside the circuit's data range.
+sweep_point sweep_point_at(const band_circuit& circuit, double frequency_hz);
 sweep_point sweep_point_at(std::span<const ladder_part> parts, double source_ohms, double load_ohms,
                            double frequency_hz);
 
 // Point i of the swept band, from 0 to sweep.points - 1.
 sweep_point band_point(const band_figures& figures, int i);
 
+// F and the swept band inside the circuit's data range; the edge search stays inside it too.
+band_figures analyse_band(const band_circuit& circuit, double f_hz, const sweep_band& band);
 band_figures analyse_band(std::span<const ladder_part> parts, double source_ohms, double load_ohms,
                           double f_hz, const sweep_band& band);

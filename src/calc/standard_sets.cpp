@@ -1,5 +1,7 @@
 #include "calc/standard_sets.h"
 
+#include "calc/touchstone_termination.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -13,7 +15,8 @@ double worst_return_loss(const std::array<built_part, 3>& parts, const standard_
     double worst = std::numeric_limits<double>::infinity();
     for (double f : judged.frequencies_hz) {
         const match_figures figures =
-            check_match(ladder, impedance_at(judged.z1, f), impedance_at(judged.z2, f), f);
+            check_match(ladder, band_impedance(judged.z1, judged.z1_measured, f),
+                        band_impedance(judged.z2, judged.z2_measured, f), f);
         worst = std::min(worst, figures.problem.empty() ? figures.return_loss_db
                                                         : -std::numeric_limits<double>::infinity());
     }

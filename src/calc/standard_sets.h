@@ -7,6 +7,7 @@
 #include "calc/matched_designs.h"
 #include "calc/standard_values.h"
 #include "calc/terminations.h"
+#include "calc/touchstone_reader.h"
 
 #include <array>
 #include <span>
@@ -26,7 +27,7 @@ struct best_standard_set {
     int combinations_tried = 0;
 };
 
-// What the standard sets are judged on: the terminations (their series models), the
+// What the standard sets are judged on: the terminations (their series models or files), the
 // frequencies (F alone, or the band the user named: never a display sweep nobody asked to judge
 // by), and the parts' losses, their resistances taken at the design frequency.
 struct standard_judgement {
@@ -35,6 +36,9 @@ struct standard_judgement {
     std::span<const double> frequencies_hz;
     double design_f_hz = 0.0;
     part_quality quality; // ideal parts unless set
+    // A measured termination: its file's impedance at each frequency in place of the model.
+    const touchstone_network* z1_measured = nullptr;
+    const touchstone_network* z2_measured = nullptr;
 };
 
 // The combination with the highest worst return loss over the judged frequencies; of equals the

@@ -82,6 +82,14 @@ std::optional<std::complex<double>> termination_impedance_at(const touchstone_ne
     return impedance_of_reflection(*reflection, network.reference_ohms[0]);
 }
 
+std::complex<double> band_impedance(const termination_model& model,
+                                    const touchstone_network* measured, double frequency_hz) {
+    if (measured != nullptr) {
+        return termination_impedance_at(*measured, frequency_hz).value();
+    }
+    return impedance_at(model, frequency_hz);
+}
+
 std::string range_refusal_text(std::string_view file_name, const touchstone_network& network,
                                const frequency_range& wanted) {
     const bool one_point = wanted.low_hz == wanted.high_hz;

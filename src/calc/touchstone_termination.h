@@ -5,6 +5,7 @@
 // file the file's own value comes out exactly.
 #pragma once
 
+#include "calc/terminations.h"
 #include "calc/touchstone_reader.h"
 
 #include <complex>
@@ -38,6 +39,11 @@ std::complex<double> impedance_of_reflection(std::complex<double> reflection,
 // The termination's impedance at the frequency; empty outside the file's range.
 std::optional<std::complex<double>> termination_impedance_at(const touchstone_network& network,
                                                              double frequency_hz);
+
+// A termination over a band: the measured file's impedance when there is one (the frequency
+// inside its range), else the series model's.
+std::complex<double> band_impedance(const termination_model& model,
+                                    const touchstone_network* measured, double frequency_hz);
 
 // "antenna.s1p holds 1 to 30 MHz, the sweep asks for 0.5 to 40 MHz" (a single frequency when
 // the wanted range is one point), frequencies in MHz, for the usage error of a frequency

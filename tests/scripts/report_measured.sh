@@ -61,7 +61,56 @@ R2 WORK/odd.s1p line 3: 2 numbers; a 1-port's line has 3 numbers (the frequency 
 R2 WORK/two.s2p: a 2-port file is not a termination: its S11 is the load only with the reference resistance at its other port; save the port's reflection as a 1-port (.s1p) file|14 50 $work/two.s2p 5
 R2 cannot read WORK/missing.s1p: no such file|14 50 $work/missing.s1p 5
 R1 $data/spellings/ri_mhz.s1p holds 13.5 to 14.5 MHz, F is 15 MHz|15 $data/spellings/ri_mhz.s1p 200 5
---sweep cannot be used with a measured termination yet: the band would not be the file's|14 50 $data/spellings/ri_mhz.s1p 5 --sweep=13.5:14.5
+R2 $data/spellings/ri_mhz.s1p holds 13.5 to 14.5 MHz, the sweep asks for 13.4 to 14.5 MHz|14 50 $data/spellings/ri_mhz.s1p 5 --sweep=13.4:14.5
+R1 $data/spellings/ri_mhz.s1p holds 13.5 to 14.5 MHz, the sweep asks for 13.5 to 14.6 MHz|14 $data/spellings/ri_mhz.s1p 200 5 --sweep=13.5:14.6
+R2 $data/spellings/ri_mhz.s1p holds 13.5 to 14.5 MHz, the sweep asks for 7 to 21 MHz|14 50 $data/spellings/ri_mhz.s1p 5 --sweep
+R2 $data/spellings/ri_mhz.s1p holds 13.5 to 14.5 MHz, the sweep asks for 7 to 21 MHz|14 50 $data/spellings/ri_mhz.s1p 5 --plot=$work/none/plot.png
+R2 $data/spellings/ri_mhz.s1p holds 13.5 to 14.5 MHz, the sweep asks for 13 to 14 MHz|14 50 $data/spellings/ri_mhz.s1p 5 --band=13:14 --series=E12
 CASES
+echo "14 50 $data/spellings/ri_mhz.s1p 5" >"$work/line"
+"$vellaro" --report - --sweep=13:14 <"$work/line" >"$work/out" || true
+grep -qF '"error": "R2 '"$data"'/spellings/ri_mhz.s1p holds 13.5 to 14.5 MHz, the sweep asks for 13 to 14 MHz"' \
+    "$work/out" || fail "batch line's band outside the file: $(cat "$work/out")"
+
+# Over a band the measured load is its file's at every point: the sweep's |Gamma| and VSWR, the
+# band edges and the standard set judged over --band held against the file interpolated in
+# Python. The antenna's edges lie beyond its data; the short file's VSWR edges inside it, the
+# band's ends typed as the file's own.
+reference="$(dirname "$0")/measured_band_reference.py"
+antenna="$data/antenna/delta_loop_20m.s1p"
+while read -r arguments; do
+    # shellcheck disable=SC2086
+    "$vellaro" --report $arguments --json >"$work/band.json" 2>"$work/err" ||
+        fail "'$arguments': status $? $(cat "$work/err")"
+    python3 -c 'import json, sys, jsonschema; jsonschema.validate(json.load(open(sys.argv[1])), json.load(open(sys.argv[2])))' \
+        "$work/band.json" "$schema" || fail "'$arguments': JSON off the schema"
+    python3 "$reference" "$work/band.json" || fail "'$arguments': the band is not the file's"
+done <<CASES
+14.1 50 $antenna 5 --sweep=13.9:14.4:41
+14 50 $data/spellings/ri_mhz.s1p 20 --sweep=13.5:14.5:17
+14 $data/spellings/ri_mhz.s1p 200 5 --sweep=13.5:14.5:9 --tolerance=5 --samples=200
+14 50 $data/spellings/ri_mhz.s1p 20 --band=13.8:14.2:5 --series=E12
+CASES
+"$vellaro" --report 14.1 50 "$antenna" 5 --sweep=13.9:14.4:3 >"$work/out" || fail "antenna text: status $?"
+python3 - "$work/out" <<'PY' || fail "antenna text: $(sed -n 3p "$work/out"; sed -n 12,15p "$work/out")"
+import sys
+text = open(sys.argv[1]).read()
+assert "Over the band: Z1 a pure resistance, Z2 from its file at every frequency\n" in text
+assert "    VSWR below 2: outside the file's data to outside the file's data MHz\n" in text
+assert "at 2F none, outside the file's data, at 3F none, outside the file's data\n" in text
+assert "Bode-Fano" not in text
+PY
+
+# The pictures of a measured load: written, and not those of its impedance at F typed as a word
+# (which the series model would draw over the band).
+for picture in plot smith; do
+    "$vellaro" --report 14.1 50 "$antenna" 5 --sweep=13.9:14.4 --$picture="$work/measured.png" \
+        >/dev/null || fail "$picture: status $?"
+    "$vellaro" --report 14.1 50 110.00001+j5.9130598e-05 5 --sweep=13.9:14.4 \
+        --$picture="$work/typed.png" >/dev/null || fail "typed $picture: status $?"
+    [ "$(head -c 8 "$work/measured.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
+        fail "$picture: no PNG written"
+    cmp -s "$work/measured.png" "$work/typed.png" && fail "$picture: drawn from the series model"
+done
 
 finish report_measured

@@ -12,8 +12,9 @@
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {createRequire} from 'node:module';
-import {mkdtempSync, readFileSync} from 'node:fs';
+import {mkdtempSync, readFileSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
+import {fileURLToPath} from 'node:url';
 import {after, before, test} from 'node:test';
 
 const page_url = process.env.VELLARO_PAGE_URL;
@@ -78,11 +79,12 @@ function desktop_run(input, name) {
     return {pixels: png_pixels(png), status, errors: errors.replace(/\r\n/g, '\n')};
 }
 
-// `vellaro --report` of the values: its standard output, then its standard error.
-function desktop_report(values) {
+// `vellaro --report` of the values: its standard output, then its standard error; run in the
+// folder `cwd` where the values name files there.
+function desktop_report(values, cwd = undefined) {
     try {
-        const text = execFileSync(vellaro, ['--report', ...values], {stdio: ['ignore', 'pipe', 'pipe']})
-                         .toString('latin1');
+        const text = execFileSync(vellaro, ['--report', ...values],
+                                  {stdio: ['ignore', 'pipe', 'pipe'], cwd}).toString('latin1');
         return {text, status: 0};
     } catch (failure) {
         const text = failure.stdout.toString('latin1') + failure.stderr.toString('latin1');
@@ -425,7 +427,10 @@ test('Tab is a blank in the screen; Escape then Tab reaches every control, Shift
                        'Tab between two values');
     const order = await focus_order();
     assert.equal(order[0], 'keys');
-    assert.ok(order.includes('save-json') && order.includes('report'), order.join(' '));
+    for (const id of ['x1', 'x2', 'r1-file', 'r2-file', 'forget-files', 'series', 'tolerance-coils',
+                      'distribution', 'seed', 'judge-from', 'judge-points', 'save-json', 'report']) {
+        assert.ok(order.includes(id), id + ' is not in ' + order.join(' '));
+    }
     await page.keyboard.press('Escape');
     const reached = [];
     for (let step = 1; step < order.length; ++step) {
@@ -566,4 +571,158 @@ test('the shared link brings back the values and options; the report saves as te
     await page.press('#power', 'Tab');
     assert.equal(await page.textContent('#report'),
                  desktop_report([...values, '--power=-1']).text.split('\n')[0] + '\n');
+});
+
+// The worked example's values (or others) typed, their report shown.
+async function worked_example_report(values = ['14', '50', '200', '5']) {
+    await fresh_page();
+    await type_lines(values);
+    await page.waitForFunction(() => !document.getElementById('save-text').disabled);
+}
+
+// Report options typed or chosen in order, the focus then moved on as a user does, so the report
+// follows them.
+async function set_options(options) {
+    for (const [id, value] of options) {
+        const select = await page.evaluate((field) => document.getElementById(field).tagName ===
+                                                      'SELECT', id);
+        await (select ? page.selectOption('#' + id, value) : page.fill('#' + id, value));
+    }
+    await page.press('#' + options[options.length - 1][0], 'Tab');
+}
+
+// The file a button saves, under this name in the scratch folder.
+async function saved_file(button, name) {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
+    const saved = path.join(work, name);
+    await download.saveAs(saved);
+    return saved;
+}
+
+// The page opened afresh on the address it shows now, its report made again.
+async function reopen_shared_link() {
+    const link = page.url();
+    await page.goto('about:blank');
+    await page.goto(link);
+    await page.waitForFunction(() => !document.getElementById('save-text').disabled);
+    return link;
+}
+
+// The report's words for the page's fields, as a user of the command line types them.
+test('a complex termination and a judging band: the desktop\'s report, the link, the refusals',
+     async () => {
+    await worked_example_report();
+    await set_options([['x2', '-20'], ['series', 'E12'], ['judge-from', '12'], ['judge-to', '16'],
+                       ['judge-points', '41']]);
+    await page.check('#smith');
+    await page.waitForFunction(() => !document.getElementById('smith-picture').hidden);
+    const words = ['14', '50', '200-j20', '5', '--series=E12', '--smith=vellaro-smith.png',
+                   '--band=12:16:41'];
+    const smith = path.join(work, 'smith-complex.png');
+    const report = desktop_report(words.map((word) => word.startsWith('--smith=')
+                                                      ? '--smith=' + smith : word));
+    assert.equal(report.status, 0);
+    assert.match(report.text, /^Matching Z1 = 50 ohm to Z2 = 200 - j20 ohm/);
+    assert.equal(await page.textContent('#report'), report.text);
+    assert_same_screen(await canvas_pixels('smith-picture'), png_pixels(smith),
+                       'Smith chart of a complex load');
+    assert.equal(await page.textContent('#command'), 'vellaro --report ' + words.join(' '));
+    const saved = await saved_file('#save-json', 'saved-complex.json');
+    assert_same_figures(readFileSync(saved, 'latin1'), desktop_report([...words, '--json']).text,
+                        'JSON of a complex termination');
+    // The link carries the reactance and the band and brings back the same report.
+    assert.match(await reopen_shared_link(),
+                 /&x2=-20&series=E12&smith=1&judge-from=12&judge-to=16&judge-points=41$/);
+    assert.equal(await page.inputValue('#x2'), '-20');
+    assert.equal(await page.inputValue('#judge-points'), '41');
+    assert.equal(await page.textContent('#report'), report.text);
+    // A positive reactance on the other side, with or without its sign.
+    for (const reactance of ['+5', '5']) {
+        await set_options([['x1', reactance]]);
+        assert.equal(await page.textContent('#report'),
+                     desktop_report(['14', '50+j5', '200-j20', '5', '--series=E12',
+                                     '--band=12:16:41', '--smith=' + smith]).text, reactance);
+    }
+    // What the option reader refuses gets its message, as on the command line.
+    for (const [field, value, word] of [['x1', '5j', '50+j5j'], ['x1', '--5', '50-j-5'],
+                                        ['judge-to', '', '--band=12::41']]) {
+        await set_options([['x1', ''], ['judge-to', '16'], [field, value]]);
+        const refused = word.startsWith('--') ? ['14', '50', '200', '5', word]
+                                              : ['14', word, '200', '5'];
+        const message = desktop_report(refused);
+        assert.equal(message.status, 2, word);
+        assert.equal(await page.textContent('#report'), message.text.split('\n')[0] + '\n', word);
+    }
+});
+
+test('tolerances: the desktop\'s figures built on one thread, the link, the page\'s limit',
+     async () => {
+    await worked_example_report();
+    await set_options([['tolerance-coils', '5'], ['tolerance-capacitors', '2'],
+                       ['distribution', 'normal'], ['samples', '2000'], ['seed', '7']]);
+    const words = ['14', '50', '200', '5', '--tolerance=5,2', '--distribution=normal',
+                   '--samples=2000', '--seed=7'];
+    // The desktop's run on every core: the figures do not depend on the count of threads.
+    const report = desktop_report(words);
+    assert.equal(report.status, 0);
+    assert.match(report.text, /tolerance of the exact parts: /);
+    assert.equal(await page.textContent('#report'), report.text);
+    assert.equal(await page.textContent('#command'), 'vellaro --report ' + words.join(' '));
+    const saved = await saved_file('#save-csv', 'saved-tolerance.csv');
+    assert_same_figures(readFileSync(saved, 'latin1'), desktop_report([...words, '--csv']).text,
+                        'CSV with tolerances');
+    assert.match(await reopen_shared_link(),
+                 /&tolerance-coils=5&tolerance-capacitors=2&distribution=normal&samples=2000&seed=7$/);
+    assert.equal(await page.inputValue('#distribution'), 'normal');
+    assert.equal(await page.textContent('#report'), report.text);
+    // The command line's refusal, and the page's own limit of builds.
+    await set_options([['tolerance-coils', '100']]);
+    const refused = desktop_report(['14', '50', '200', '5', '--tolerance=100,2']);
+    assert.equal(refused.status, 2);
+    assert.equal(await page.textContent('#report'), refused.text.split('\n')[0] + '\n');
+    await set_options([['tolerance-coils', '5'], ['samples', '1000001']]);
+    assert.equal(await page.textContent('#report'),
+                 'vellaro: the page builds at most 1000000 times a network (--samples=1000001); ' +
+                 'vellaro --report on the desktop builds more\n');
+});
+
+// A measured antenna, 110 ohm at 14.1 MHz, in the folder of the tests' Touchstone files.
+const antenna_dir = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', 'data',
+                              'touchstone', 'antenna');
+
+test('a measured termination chosen as a file is read by the desktop\'s reader', async () => {
+    await worked_example_report(['14.1', '50', '200', '5']);
+    await page.setInputFiles('#r2-file', path.join(antenna_dir, 'delta_loop_20m.s1p'));
+    const words = ['14.1', '50', 'delta_loop_20m.s1p', '5'];
+    const report = desktop_report(words, antenna_dir);
+    assert.equal(report.status, 0);
+    assert.match(report.text, /^Z2 measured: delta_loop_20m\.s1p/m);
+    await page.waitForFunction((expected) => document.getElementById('report').textContent ===
+                                             expected, report.text);
+    assert.equal(await page.textContent('#command'), 'vellaro --report ' + words.join(' '));
+    // A broken file gets the reader's own message; so does a band, which a file cannot have yet.
+    const broken = '# MHz S MA R 50\n14.1 1.5 0\n';
+    await page.setInputFiles('#r1-file', {name: 'broken.s1p', mimeType: 'text/plain',
+                                          buffer: Buffer.from(broken)});
+    writeFileSync(path.join(work, 'broken.s1p'), broken);
+    const refusals = [
+        [() => page.waitForFunction(() => document.getElementById('command').textContent
+                                              .includes('broken.s1p')),
+         desktop_report(['14.1', 'broken.s1p', '200', '5'], work)],
+        [async () => {
+            await page.click('#forget-files');
+            await page.setInputFiles('#r2-file', path.join(antenna_dir, 'delta_loop_20m.s1p'));
+            await page.check('#band');
+         }, desktop_report([...words, '--sweep'], antenna_dir)],
+    ];
+    for (const [act, refused] of refusals) {
+        await act();
+        assert.equal(refused.status, 2);
+        await page.waitForFunction((expected) => document.getElementById('report').textContent ===
+                                                 expected, refused.text.split('\n')[0] + '\n');
+    }
+    await page.uncheck('#band');
+    await page.click('#forget-files');
+    assert.equal(await page.textContent('#report'),
+                 desktop_report(['14.1', '50', '200', '5']).text);
 });
