@@ -1,14 +1,28 @@
 #include "app/number_text.h"
 
+#include "calc/design_line.h"
+
 #include <cmath>
 
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <string_view>
 
 namespace vellaro {
 
 namespace {
+
+// A negative zero, a value that rounds to zero from below, loses its sign: "-0.00" is "0.00".
+bool negative_zero(std::string_view text) {
+    return text.starts_with('-') && text.find_first_not_of("-0.") == std::string_view::npos;
+}
+
+void drop_sign_of_zero(std::string& out, std::size_t start) {
+    if (negative_zero(std::string_view(out).substr(start))) {
+        out.erase(start, 1);
+    }
+}
 
 template <typename number> std::string shortest(number value) {
     std::array<char, 32> buffer{};
@@ -33,13 +47,32 @@ void append_double_text(std::string& out, double value) {
 }
 
 std::string formatted(const char* format, double value) {
-    std::array<char, 64> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), format, value);
-    std::string text = buffer.data();
-    if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos) {
-        text.erase(0, 1);
-    }
+    // At its full length: a VSWR near the single range is some 80 digits before the point.
+    std::string text;
+    append_formatted(text, format, value);
+    drop_sign_of_zero(text, 0);
     return text;
+}
+
+void append_fixed(std::string& out, double value, int decimals) {
+    const std::size_t start = out.size();
+    append_fixed_decimals(out, value, decimals);
+    drop_sign_of_zero(out, start);
+}
+
+void append_general(std::string& out, double value, int significant) {
+    const std::size_t start = out.size();
+    std::array<char, 64> buffer{};
+    const auto [end, error] = std::isfinite(value)
+                                  ? std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                                  value, std::chars_format::general, significant)
+                                  : std::to_chars_result{buffer.data(), std::errc::value_too_large};
+    if (error == std::errc()) {
+        out.append(buffer.data(), end);
+    } else {
+        append_formatted(out, "%.*g", significant, value);
+    }
+    drop_sign_of_zero(out, start);
 }
 
 std::string impedance_text(std::complex<double> z) {

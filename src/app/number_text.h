@@ -18,6 +18,10 @@ void append_double_text(std::string& out, double value);
 // A figure in fixed or general notation; a negative zero (a value that rounds to zero from
 // below) is written without its sign.
 std::string formatted(const char* format, double value);
+// What formatted("%.*f") and formatted("%.*g") write, onto the end of out and without printf:
+// the rows of a sweep's table are thousands of such figures.
+void append_fixed(std::string& out, double value, int decimals);
+void append_general(std::string& out, double value, int significant);
 // "49.9945 + j0.00465113 ohm", six significant figures; "open circuit" for an infinite part.
 std::string impedance_text(std::complex<double> z);
 

@@ -26,6 +26,14 @@ std::string decibels(double value, const char* format) {
     return formatted(format, value);
 }
 
+void append_decibels(std::string& out, double value, int decimals) {
+    if (std::isinf(value)) {
+        out += value > 0 ? "infinite" : "-infinite";
+    } else {
+        append_fixed(out, value, decimals);
+    }
+}
+
 // JSON numbers: the shortest text that reads back the same. JSON has no infinity: an infinite
 // figure is the string "infinity" (or "-infinity"); null always means "not computed".
 std::string json_number(double value) {

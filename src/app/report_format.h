@@ -15,6 +15,8 @@ namespace vellaro {
 std::string termination_text(float r, float x);
 // A figure in dB, or "infinite" / "-infinite".
 std::string decibels(double value, const char* format);
+// The same with `decimals` after the point, onto the end of out.
+void append_decibels(std::string& out, double value, int decimals);
 // The shortest text that reads back as the same double; "infinity" / "-infinity" as JSON
 // strings; null for a NaN.
 std::string json_number(double value);

@@ -1,6 +1,7 @@
 #include "app/report_format.h"
 #include "app/report_output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -64,10 +65,11 @@ std::string edges_text(std::string_view what, const band_edges& edges, std::stri
            edge_text(edges.upper, "above") + " MHz";
 }
 
-// A column of the band table: at least one space after it, however wide the figure.
-std::string padded(std::string text, std::size_t width) {
-    text.append(text.size() < width ? width - text.size() : 1, ' ');
-    return text;
+// Ends a column of the band table that began at start: at least one space after it, however
+// wide the figure.
+void pad_column(std::string& out, std::size_t start, std::size_t width) {
+    const std::size_t written = out.size() - start;
+    out.append(written < width ? width - written : 1, ' ');
 }
 
 // |Gamma| with its VSWR, "0.2 (VSWR 1.5)".
@@ -125,22 +127,43 @@ std::string band_text(const band_figures& band, const sweep_band& sweep, bool lo
     return text;
 }
 
-std::string point_row(const sweep_point& point, bool lossy) {
-    return "    " + padded(megahertz(point.frequency_hz), 12) +
-           padded(decibels(point.match.return_loss_db, "%.2f"), 16) +
-           padded(formatted("%.6f", point.match.reflection_magnitude), 11) +
-           padded(std::isinf(point.match.vswr) ? "infinite" : formatted("%.4f", point.match.vswr),
-                  12) +
-           (lossy ? padded(decibels(point.gain_db, "%.3f"), 12) +
-                        formatted("%.2f", 100.0 * point.efficiency)
-                  : decibels(point.gain_db, "%.3f")) +
-           "\n";
+// A row of the band table, written straight onto out: the table is most of a sweep's text.
+void append_point_row(std::string& out, const sweep_point& point, bool lossy) {
+    out += "    ";
+    std::size_t start = out.size();
+    append_general(out, point.frequency_hz / 1e6, 6);
+    pad_column(out, start, 12);
+    start = out.size();
+    append_decibels(out, point.match.return_loss_db, 2);
+    pad_column(out, start, 16);
+    start = out.size();
+    append_fixed(out, point.match.reflection_magnitude, 6);
+    pad_column(out, start, 11);
+    start = out.size();
+    if (std::isinf(point.match.vswr)) {
+        out += "infinite";
+    } else {
+        append_fixed(out, point.match.vswr, 4);
+    }
+    pad_column(out, start, 12);
+    start = out.size();
+    append_decibels(out, point.gain_db, 3);
+    if (lossy) {
+        pad_column(out, start, 12);
+        append_fixed(out, 100.0 * point.efficiency, 2);
+    }
+    out += '\n';
 }
 
 // The table's rows, each point computed as its row is written.
 void write_band_rows(output_sink& sink, const band_figures& band, bool lossy) {
+    // Room for the rows written before the sink next empties, at once: a row is under 90
+    // characters.
+    constexpr std::size_t row_room = 90;
+    const auto rows = static_cast<std::size_t>(std::min(band.sweep.points, points_per_boundary));
+    sink.text.reserve(sink.text.size() + rows * row_room);
     for (int i = 0; i < band.sweep.points && !sink_failed(sink); ++i) {
-        sink.text += point_row(band_point(band, i), lossy);
+        append_point_row(sink.text, band_point(band, i), lossy);
         if ((i + 1) % points_per_boundary == 0) {
             sink_boundary(sink);
         }

@@ -28,17 +28,22 @@ double printed_in_si(const std::string& text, part_kind kind) {
     return value;
 }
 
-std::string fixed_decimals(double value, int decimals) {
+void append_fixed_decimals(std::string& out, double value, int decimals) {
     char digits[400]; // the largest double with its decimals
     if (std::isfinite(value)) {
         const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value,
                                                 std::chars_format::fixed, decimals);
         if (error == std::errc()) {
-            return std::string(digits, end);
+            out.append(digits, end);
+            return;
         }
     }
+    append_formatted(out, "%.*f", decimals, value);
+}
+
+std::string fixed_decimals(double value, int decimals) {
     std::string text;
-    append_formatted(text, "%.*f", decimals, value);
+    append_fixed_decimals(text, value, decimals);
     return text;
 }
 

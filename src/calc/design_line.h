@@ -15,6 +15,8 @@ namespace vellaro {
 // which costs more than the conversion itself; where it has none (the page's library), and for
 // infinities and NaNs, it is printf.
 std::string fixed_decimals(double value, int decimals);
+// The same onto the end of out, without a string of its own (a sweep's many figures).
+void append_fixed_decimals(std::string& out, double value, int decimals);
 
 // A printed number ("346.1") of a part of that kind in henries or farads: the double nearest
 // 346.1e-12, read in one go.
