@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+using namespace vellaro;
+
 namespace {
 
 // What printf writes, the sign of a negative zero dropped: the text the sweep's table has always
